@@ -1,0 +1,112 @@
+// The main window's commands (menu items, accelerators and the commands the program posts
+// to its own frame).
+#include "analog_clock.h"
+#include "doscalls.h"
+#include "draw_thread.h"
+#include "helpers.h"
+#include "main_window.h"
+#include "pmgpi.h"
+#include "pmwin.h"
+#include "res_ids.h"
+#include "trackdata.h"
+
+
+void RedrawPicture(PPARM pparm) {
+    pparm->lDrawKind = -1;
+    WinPostMsg(pparm->hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE),
+               MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+// Command 206: the draw thread measures the selected picture and then draws it.
+static void SetUpPicture(PPARM pparm) {
+    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
+    pparm->szMessage[0] = '\0';
+    DosReleaseMutexSem(pparm->hmtxDraw);
+    if (pparm->lDrawKind == 1)
+        return;
+    if (!GpiResetPS(pparm->hpsClient, GRES_ALL))
+        DispErrorMsg(pparm->hab, pparm->hwndFrame, pszModuleName, __LINE__);
+    SendCommand(pparm, UM_NEWPICTURE, 0);
+    SendCommand(pparm, UM_DRAW, 0);
+    pparm->fPictureActive = 1;
+    CheckPulldown(pparm, 1);
+    SetTitleBarText(pparm, szSymbolShow);
+}
+
+static void SetHardware(USHORT usId, ULONG ulSpeed) {
+    ulHSpeedValue = ulSpeed;
+    ulHardwareDelay = HardwareDelay(ulHSpeedValue);
+    CheckMenuItem(hwndMenu, usHardware, FALSE);
+    usHardware = usId;
+    CheckMenuItem(hwndMenu, usHardware, TRUE);
+}
+
+// The new length takes effect at the next track load; the chart on show stays as it is.
+static void SetPeriod(USHORT usId) {
+    static const LONG alPeriods[] = {3, 5, 10, 21, 30};
+    CheckMenuItem(hwndMenu, usPeriod, FALSE);
+    usPeriod = usId;
+    period = alPeriods[usId - IDM_PERIOD3];
+    CheckMenuItem(hwndMenu, usPeriod, TRUE);
+}
+
+static void ShowClock(HWND hwnd) {
+    if (ulShowChart != 0 && !WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
+        DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
+    ulShowChart = 0;
+    RedrawPicture(&Parm);
+}
+
+static void NotReady(HWND hwnd) {
+    WinMessageBox(HWND_DESKTOP, hwnd,
+                  "Not ready for this version. Contact Brightwell, Inc. for more information.",
+                  Parm.pszTitle, 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+}
+
+void MainWndCommand(HWND hwnd, USHORT usCommand) {
+    switch (usCommand) {
+    case IDM_SETUPPICTURE:
+        SetUpPicture(&Parm);
+        break;
+    case IDM_HELPINDEX:
+        if (Parm.hwndHelp)
+            DisplayHelpPanel(PANEL_HELPINDEX);
+        break;
+    case IDM_GENERALHELP:
+        if (Parm.hwndHelp)
+            DisplayHelpPanel(PANEL_GENERALHELP);
+        break;
+    case IDM_USINGHELP:
+        if (Parm.hwndHelp)
+            DisplayHelpPanel(PANEL_USINGHELP);
+        break;
+    case IDM_VECTORONLY:
+        flVectorOnly = flVectorOnly == 512 ? 0 : 512;
+        CheckMenuItem(hwndMenu, IDM_VECTORONLY, flVectorOnly != 0);
+        break;
+    case IDM_HW486:
+        SetHardware(IDM_HW486, 9);
+        break;
+    case IDM_HW386:
+        SetHardware(IDM_HW386, 0);
+        break;
+    case IDM_CLOCK:
+        ShowClock(hwnd);
+        break;
+    case IDM_PERIOD3:
+    case IDM_PERIOD5:
+    case IDM_PERIOD10:
+    case IDM_PERIOD21:
+    case IDM_PERIOD30:
+        SetPeriod(usCommand);
+        break;
+    case IDM_EXIT:
+        WinPostMsg(hwnd, WM_QUIT, 0, 0);
+        break;
+    default:
+        // Every command without a handler in this version, the printing, chart, import and
+        // download commands among them until their work arrives.
+        NotReady(hwnd);
+        break;
+    }
+}

@@ -1,0 +1,117 @@
+// The main window's procedure: dispatches each message to its handler.
+#include "main_window.h"
+
+#include "analog_clock.h"
+#include "draw_thread.h"
+#include "helpers.h"
+#include "info_window.h"
+#include "doscalls.h"
+#include "pmgpi.h"
+#include "pmhelp.h"
+#include "pmwin.h"
+#include "res_ids.h"
+
+#include <cstdio>
+
+ULONG ulShowChart;
+USHORT usHardware;
+ULONG ulHSpeedValue;
+ULONG ulHardwareDelay;
+ULONG flVectorOnly;
+BOOL fShowLogo;
+LONG xPixelsPerMeter;
+LONG yPixelsPerMeter;
+SHORT cxChar;
+HWND hwndMenu;
+BOOL fMinimized;
+
+static void MainWndPaint(HWND hwnd) {
+    if (Parm.fPictureActive) {
+        WndProcPaint(&Parm);
+        return;
+    }
+    RECTL rcl;
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    WinQueryWindowRect(hwnd, &rcl);
+    WinFillRect(hps, &rcl, CLR_BACKGROUND);
+    WinEndPaint(hps);
+}
+
+// Until the first sizing pass has ended the window system erases the background.
+static BOOL MainWndEraseBackground(void) {
+    DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
+    BOOL fErase = Parm.fEraseBackground;
+    DosReleaseMutexSem(Parm.hmtxDraw);
+    return fErase;
+}
+
+// A worker thread could not start: show its report and end the program.
+static void MainWndThreadError(HWND hwnd, PCSZ pszCaption, PCSZ pszText) {
+    WinMessageBox(HWND_DESKTOP, hwnd, pszText, pszCaption, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+    WinPostMsg(hwnd, WM_QUIT, 0, 0);
+}
+
+static void MainWndHelpError(ULONG ulError) {
+    PSZ pszText;
+    if (Parm.hwndHelp && ulError == HMERR_NO_MEMORY) {
+        pszText = GetString(Parm.hab, IDS_HELPTERMINATED, FALSE);
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, Parm.pszTitle, 1, MB_OK | MB_MOVEABLE);
+        WinDestroyHelpInstance(Parm.hwndHelp);
+        Parm.hwndHelp = 0;
+        return;
+    }
+    pszText = GetString(Parm.hab, IDS_HELPERROR, FALSE);
+    std::snprintf(Parm.szErrorText, sizeof Parm.szErrorText, "%s%lx", pszText ? pszText : "",
+                  static_cast<unsigned long>(ulError));
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Parm.szErrorText, Parm.pszTitle, 1,
+                  MB_OK | MB_MOVEABLE);
+}
+
+MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_CREATE:
+        return MRFROMLONG(MainWndCreate(hwnd));
+    case WM_COMMAND:
+        MainWndCommand(hwnd, SHORT1FROMMP(mp1));
+        return 0;
+    case WM_SIZE:
+        MainWndSize(static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)));
+        return 0;
+    case WM_MINMAXFRAME:
+        MainWndMinMax(static_cast<const SWP*>(PVOIDFROMMP(mp2)));
+        return 0;
+    case WM_PAINT:
+        MainWndPaint(hwnd);
+        return 0;
+    case WM_ERASEBACKGROUND:
+        return MRFROMLONG(MainWndEraseBackground());
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_CLOCKTIMER) {
+            ClockTimer();
+            return 0;
+        }
+        break;
+    case WM_INITMENU:
+        if (SHORT1FROMMP(mp1) == IDM_FILE || SHORT1FROMMP(mp1) == IDM_OPTIONS)
+            SetPrintItems(&Parm);
+        break;
+    case UM_THREADERROR:
+        MainWndThreadError(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1)),
+                           static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+        return 0;
+    case UM_PRINTSTATUS:
+        PrintStatus(&Parm, mp1, mp2);
+        return 0;
+    case HM_QUERY_KEYS_HELP:
+        return MRFROMLONG(PANEL_KEYSHELP);
+    case HM_ERROR:
+        MainWndHelpError(LONGFROMMP(mp1));
+        return 0;
+    case WM_DESTROY:
+        MainWndDestroy(&Parm);
+        break;
+    default:
+        break;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,45 @@
+// The main window: its client procedure WndProc and the handlers it dispatches to, and the
+// globals the main window owns (the picture selector, the menu choices, the device
+// resolution). Everything here runs on the main thread; the draw and print threads only read
+// ulShowChart to choose the picture they draw.
+#pragma once
+
+#include "parm.h"
+#include "pmtypes.h"
+
+extern ULONG ulShowChart;      // 231 closing chart, 233 full chart, 275 schedule, else clock
+extern USHORT usHardware;      // checked Hardware item: 267, 268 or 295
+extern ULONG ulHSpeedValue;    // hardware speed 0 (slowest) to 9 (fastest)
+extern ULONG ulHardwareDelay;  // download delay in ms that goes with the speed
+extern ULONG flVectorOnly;     // 512: the font dialog offers outline fonts only
+extern BOOL fShowLogo;         // show the product information at start-up
+extern LONG xPixelsPerMeter;   // client device resolution
+extern LONG yPixelsPerMeter;
+extern SHORT cxChar;           // average character width of the client's default font
+
+// The frame's menu and whether the frame is minimized (static state of the main window).
+extern HWND hwndMenu;
+extern BOOL fMinimized;
+
+MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// WM_CREATE: returns 0 when the client is set up, non-zero to fail the creation.
+LONG MainWndCreate(HWND hwnd);
+// Makes hpsClient and hpsRegion; 0 when they exist, 1 when hpsClient could not be made.
+LONG WndProcCreate(HWND hwnd, PPARM pparm);
+void MainWndDestroy(PPARM pparm);
+
+void MainWndCommand(HWND hwnd, USHORT usCommand);
+void MainWndSize(SHORT cx, SHORT cy);
+void MainWndMinMax(const SWP* pswp);
+
+// Delay in ms of a hardware speed from 0 to 9.
+ULONG HardwareDelay(ULONG ulSpeed);
+
+// The redraw idiom: the selected picture must be set up anew (command 206 does it).
+void RedrawPicture(PPARM pparm);
+
+// Menu helpers on the frame's menu; the search includes submenus.
+void CheckPulldown(PPARM pparm, LONG lMode);
+MRESULT EnableMenuItem(HWND hwndMenu, USHORT usId, BOOL fEnable);
+MRESULT CheckMenuItem(HWND hwndMenu, USHORT usId, BOOL fCheck);

@@ -1,0 +1,98 @@
+// Ids of the program's resources: the main window's menu, accelerator and help table 1001,
+// its command ids (the menu item ids), the string table and the help panels the main window
+// asks for. resQuotara holds the tables themselves (resources.cpp); Initialize hands them to
+// the window system before any window exists. Constant data; any thread may read it.
+#pragma once
+
+#include "resources.h"
+
+constexpr ULONG ID_RESOURCE = 1001; // menu, accelerators, icon and help table of the frame
+
+// Pull-downs and submenus.
+constexpr USHORT IDM_FILE = 200;
+constexpr USHORT IDM_DOWNLOAD = 296;
+constexpr USHORT IDM_SETAUTODL = 270;
+constexpr USHORT IDM_CHART = 229;
+constexpr USHORT IDM_COLLECTDATA = 234;
+constexpr USHORT IDM_PRODIGYFORMAT = 230;
+constexpr USHORT IDM_CURRENTPRICE = 284;
+constexpr USHORT IDM_CLOSEPRICE = 285;
+constexpr USHORT IDM_STOCK = 236;
+constexpr USHORT IDM_MOVINGAVG = 287;
+constexpr USHORT IDM_DJNR = 256;
+constexpr USHORT IDM_BOND = 237;
+constexpr USHORT IDM_MUTUALFUND = 238;
+constexpr USHORT IDM_HARDWARE = 266;
+constexpr USHORT IDM_PORTFOLIO = 271;
+constexpr USHORT IDM_OPTIONS = 224;
+constexpr USHORT IDM_HELP = 219;
+
+// Commands.
+constexpr USHORT IDM_SETUPPICTURE = 206; // posted by the program only
+constexpr USHORT IDM_PRINT = 212;
+constexpr USHORT IDM_PRODINFO = 218;
+constexpr USHORT IDM_HELPINDEX = 220;
+constexpr USHORT IDM_GENERALHELP = 221;
+constexpr USHORT IDM_USINGHELP = 222;
+constexpr USHORT IDM_SHOWCLOSING = 231;
+constexpr USHORT IDM_REMOVESYMBOL = 232;
+constexpr USHORT IDM_SHOWFULL = 233;
+constexpr USHORT IDM_COMPUSERVE = 235;
+constexpr USHORT IDM_MFCLOSING = 239;
+constexpr USHORT IDM_FONT = 244;
+constexpr USHORT IDM_VECTORONLY = 245;
+constexpr USHORT IDM_MFFULL = 250;
+constexpr USHORT IDM_BONDCLOSING = 251;
+constexpr USHORT IDM_BONDFULL = 252;
+constexpr USHORT IDM_STRENGTH = 255;
+constexpr USHORT IDM_DJFIRST = 257; // 257 to 263, the DJN/R averages
+constexpr USHORT IDM_DJLAST = 263;
+constexpr USHORT IDM_HW486 = 267;
+constexpr USHORT IDM_HW386 = 268;
+constexpr USHORT IDM_PORTFOLIOMGR = 272;
+constexpr USHORT IDM_ADDDL = 273;
+constexpr USHORT IDM_DELETEDL = 274;
+constexpr USHORT IDM_VIEWDL = 275;
+constexpr USHORT IDM_SELECTDL = 276;
+constexpr USHORT IDM_STARTAUTODL = 277;
+constexpr USHORT IDM_CLOCK = 278;
+constexpr USHORT IDM_IMPORTTEXT = 280;
+constexpr USHORT IDM_IMPORTCSV = 281;
+constexpr USHORT IDM_CLOSETEXT = 282;
+constexpr USHORT IDM_CLOSECSV = 283;
+constexpr USHORT IDM_PERIOD3 = 288;
+constexpr USHORT IDM_PERIOD5 = 289;
+constexpr USHORT IDM_PERIOD10 = 290;
+constexpr USHORT IDM_PERIOD21 = 291;
+constexpr USHORT IDM_PERIOD30 = 292;
+constexpr USHORT IDM_PRODIGYPATH = 293;
+constexpr USHORT IDM_TESTDL = 294;
+constexpr USHORT IDM_HWOTHERS = 295;
+constexpr USHORT IDM_EXIT = 297; // F3; no menu item
+constexpr USHORT IDM_SHOWLOGO = 298;
+
+// String table.
+constexpr ULONG IDS_DIAGFORMAT = 27;
+constexpr ULONG IDS_DIAGUNKNOWN = 28;
+constexpr ULONG IDS_NOINFOCLASS = 3004;
+constexpr ULONG IDS_NOPRINTTHREAD = 3005;
+constexpr ULONG IDS_NOWINDOW = 3006;
+constexpr ULONG IDS_NOINFOWINDOW = 3008;
+constexpr ULONG IDS_NODRAWTHREAD = 3009;
+constexpr ULONG IDS_NOHELP = 3010;
+constexpr ULONG IDS_HELPTERMINATED = 3012;
+constexpr ULONG IDS_HELPERROR = 3013;
+constexpr ULONG IDS_HELPDISPLAYERROR = 3014;
+constexpr ULONG IDS_DRAWERROR = 3033;
+constexpr ULONG IDS_TITLE = 3037;
+constexpr ULONG IDS_SPOOLING = 3046;
+constexpr ULONG IDS_SIZING = 3053;
+
+// Help panels the main window shows itself.
+constexpr USHORT PANEL_HELPINDEX = 64044;
+constexpr USHORT PANEL_GENERALHELP = 20409;
+constexpr USHORT PANEL_USINGHELP = 64027;
+constexpr USHORT PANEL_KEYSHELP = 20818;
+constexpr USHORT PANEL_FILEDIALOG = 20832;
+
+extern const RESOURCES resQuotara;

@@ -1,0 +1,232 @@
+// The program's resource tables: menu 1001, accelerator table 1001, the string table and help
+// table 1001 with its subtables, ids and texts exactly as the program uses them.
+#include "res_ids.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr USHORT TXT = MIS_TEXT;
+constexpr USHORT SUB = MIS_TEXT | MIS_SUBMENU;
+
+constexpr MENUITEMDEF Separator() { return {0, MIS_SEPARATOR, 0, nullptr, nullptr}; }
+
+template <std::size_t N> constexpr MENUTEMPLATE Menu(ULONG id, const MENUITEMDEF (&items)[N]) {
+    return {id, items, static_cast<ULONG>(N)};
+}
+
+// ~File
+constexpr MENUITEMDEF amiFile[] = {
+    {IDM_PRINT, TXT, 0, "~Print chart", nullptr},
+};
+constexpr MENUTEMPLATE mtFile = Menu(IDM_FILE, amiFile);
+
+// ~Download
+constexpr MENUITEMDEF amiSetAutoDL[] = {
+    {IDM_ADDDL, TXT, 0, "~Add download", nullptr},
+    {IDM_DELETEDL, TXT, 0, "~Delete download", nullptr},
+    {IDM_VIEWDL, TXT, 0, "~View DL schedule", nullptr},
+};
+constexpr MENUTEMPLATE mtSetAutoDL = Menu(IDM_SETAUTODL, amiSetAutoDL);
+
+constexpr MENUITEMDEF amiDownload[] = {
+    {IDM_PRODIGYPATH, TXT, 0, "Set Pprodigy ~path...", nullptr},
+    {IDM_TESTDL, TXT, 0, "Test downloading...", nullptr},
+    Separator(),
+    {IDM_SELECTDL, TXT, 0, "Select & ~Download...", nullptr},
+    Separator(),
+    {IDM_SETAUTODL, SUB, 0, "~Set Auto download", &mtSetAutoDL},
+    {IDM_STARTAUTODL, TXT, 0, "St~art auto download...", nullptr},
+};
+constexpr MENUTEMPLATE mtDownload = Menu(IDM_DOWNLOAD, amiDownload);
+
+// ~Chart
+constexpr MENUITEMDEF amiCurrentPrice[] = {
+    {IDM_IMPORTTEXT, TXT, 0, "~Text (*.TXT)", nullptr},
+    {IDM_IMPORTCSV, TXT, 0, "~Delimited (*.CSV)", nullptr},
+};
+constexpr MENUTEMPLATE mtCurrentPrice = Menu(IDM_CURRENTPRICE, amiCurrentPrice);
+
+constexpr MENUITEMDEF amiClosePrice[] = {
+    {IDM_CLOSETEXT, TXT, 0, "~Text (*.TXT)", nullptr},
+    {IDM_CLOSECSV, TXT, 0, "~Delimited (*.CSV)", nullptr},
+};
+constexpr MENUTEMPLATE mtClosePrice = Menu(IDM_CLOSEPRICE, amiClosePrice);
+
+constexpr MENUITEMDEF amiProdigyFormat[] = {
+    {IDM_CURRENTPRICE, SUB, 0, "~Current price", &mtCurrentPrice},
+    {IDM_CLOSEPRICE, SUB, 0, "Cl~ose price", &mtClosePrice},
+};
+constexpr MENUTEMPLATE mtProdigyFormat = Menu(IDM_PRODIGYFORMAT, amiProdigyFormat);
+
+constexpr MENUITEMDEF amiCollectData[] = {
+    {IDM_PRODIGYFORMAT, SUB, 0, "~Prodigy format", &mtProdigyFormat},
+    {IDM_COMPUSERVE, TXT, 0, "~CompuServe format", nullptr},
+};
+constexpr MENUTEMPLATE mtCollectData = Menu(IDM_COLLECTDATA, amiCollectData);
+
+constexpr MENUITEMDEF amiMovingAvg[] = {
+    {IDM_PERIOD3, TXT, 0, "~3 Day", nullptr},   {IDM_PERIOD5, TXT, 0, "~5 Day", nullptr},
+    {IDM_PERIOD10, TXT, 0, "~10 Day", nullptr}, {IDM_PERIOD21, TXT, 0, "~21 Day", nullptr},
+    {IDM_PERIOD30, TXT, 0, "3~0 Day", nullptr},
+};
+constexpr MENUTEMPLATE mtMovingAvg = Menu(IDM_MOVINGAVG, amiMovingAvg);
+
+constexpr MENUITEMDEF amiDJNR[] = {
+    {257, TXT, 0, "DJ ~industrial avg", nullptr},
+    {258, TXT, 0, "DJ ~transports avg", nullptr},
+    {259, TXT, 0, "DJ ~utilities avg", nullptr},
+    Separator(),
+    {260, TXT, 0, "DJI ~weekly avg", nullptr},
+    {261, TXT, 0, "DJI ~monthly avg", nullptr},
+    {262, TXT, 0, "DJI ~100 day avg", nullptr},
+    {263, TXT, 0, "DJI ~200 day avg", nullptr},
+};
+constexpr MENUTEMPLATE mtDJNR = Menu(IDM_DJNR, amiDJNR);
+
+constexpr MENUITEMDEF amiStock[] = {
+    {IDM_MOVINGAVG, SUB, 0, "Moving ~Average", &mtMovingAvg},
+    {IDM_SHOWFULL, TXT, 0, "Show stock ~chart", nullptr},
+    {IDM_SHOWCLOSING, TXT, 0, "~Show closing only", nullptr},
+    {IDM_STRENGTH, TXT, 0, "S~trength analysis", nullptr},
+    {IDM_DJNR, SUB, 0, "~DJN/R", &mtDJNR},
+};
+constexpr MENUTEMPLATE mtStock = Menu(IDM_STOCK, amiStock);
+
+constexpr MENUITEMDEF amiBond[] = {
+    {IDM_BONDCLOSING, TXT, 0, "~Show closing chart", nullptr},
+    {IDM_BONDFULL, TXT, 0, "Show ~full chart", nullptr},
+};
+constexpr MENUTEMPLATE mtBond = Menu(IDM_BOND, amiBond);
+
+constexpr MENUITEMDEF amiMutualFund[] = {
+    {IDM_MFCLOSING, TXT, 0, "~Show closing chart", nullptr},
+    {IDM_MFFULL, TXT, 0, "Show ~full chart", nullptr},
+};
+constexpr MENUTEMPLATE mtMutualFund = Menu(IDM_MUTUALFUND, amiMutualFund);
+
+constexpr MENUITEMDEF amiChart[] = {
+    {IDM_COLLECTDATA, SUB, 0, "Collect ~data", &mtCollectData},
+    Separator(),
+    {IDM_STOCK, SUB, 0, "S~tock", &mtStock},
+    {IDM_BOND, SUB, 0, "~Bond", &mtBond},
+    {IDM_MUTUALFUND, SUB, 0, "~Mutual fund", &mtMutualFund},
+    Separator(),
+    {IDM_REMOVESYMBOL, TXT, 0, "~Remove symbol from list", nullptr},
+};
+constexpr MENUTEMPLATE mtChart = Menu(IDM_CHART, amiChart);
+
+// ~Hardware, ~Portfolio, ~Options, ~Help
+constexpr MENUITEMDEF amiHardware[] = {
+    {IDM_HW486, TXT, 0, "~486DX 50Mhz w/16MB ram", nullptr},
+    {IDM_HW386, TXT, 0, "~386SX 16Mhz w/4MB ram", nullptr},
+    {IDM_HWOTHERS, TXT, 0, "~Others...", nullptr},
+};
+constexpr MENUTEMPLATE mtHardware = Menu(IDM_HARDWARE, amiHardware);
+
+constexpr MENUITEMDEF amiPortfolio[] = {
+    {IDM_PORTFOLIOMGR, TXT, 0, "~Portfolio manager", nullptr},
+};
+constexpr MENUTEMPLATE mtPortfolio = Menu(IDM_PORTFOLIO, amiPortfolio);
+
+constexpr MENUITEMDEF amiOptions[] = {
+    {IDM_VECTORONLY, TXT, 0, "~Vector font only", nullptr},
+    {IDM_FONT, TXT, 0, "F~ont...\tCtrl+F", nullptr},
+    Separator(),
+    {IDM_CLOCK, TXT, 0, "~Clock", nullptr},
+    {IDM_SHOWLOGO, TXT, 0, "~Show product info", nullptr},
+};
+constexpr MENUTEMPLATE mtOptions = Menu(IDM_OPTIONS, amiOptions);
+
+constexpr MENUITEMDEF amiHelp[] = {
+    {IDM_HELPINDEX, TXT, 0, "Help ~index", nullptr},
+    {IDM_GENERALHELP, TXT, 0, "~General help", nullptr},
+    {IDM_USINGHELP, TXT, 0, "~Using help", nullptr},
+    Separator(),
+    {IDM_PRODINFO, TXT, 0, "~Product information", nullptr},
+};
+constexpr MENUTEMPLATE mtHelp = Menu(IDM_HELP, amiHelp);
+
+constexpr MENUITEMDEF amiMenuBar[] = {
+    {IDM_FILE, SUB, 0, "~File", &mtFile},
+    {IDM_DOWNLOAD, SUB, 0, "~Download", &mtDownload},
+    {IDM_CHART, SUB, 0, "~Chart", &mtChart},
+    {IDM_HARDWARE, SUB, 0, "~Hardware", &mtHardware},
+    {IDM_PORTFOLIO, SUB, 0, "~Portfolio", &mtPortfolio},
+    {IDM_OPTIONS, SUB, 0, "~Options", &mtOptions},
+    {IDM_HELP, SUB, 0, "~Help", &mtHelp},
+};
+constexpr MENUTEMPLATE mtMenuBar = Menu(ID_RESOURCE, amiMenuBar);
+
+constexpr const MENUTEMPLATE* apmtMenus[] = {&mtMenuBar};
+
+// F3 quits; Ctrl+P prints. The "Ctrl+F" in the font item's text has no key behind it.
+constexpr ACCEL aaclMain[] = {
+    {AF_VIRTUALKEY, VK_F3, IDM_EXIT},
+    {AF_CHAR | AF_CONTROL, 'P', IDM_PRINT},
+    {AF_CHAR | AF_CONTROL, 'p', IDM_PRINT},
+};
+constexpr ACCELTABLE atMain = {ID_RESOURCE, aaclMain, std::size(aaclMain)};
+constexpr const ACCELTABLE* apatAccelTables[] = {&atMain};
+
+constexpr STRINGDEF asdStrings[] = {
+    {IDS_DIAGFORMAT, "%s encountered in file %s line %ld"},
+    {IDS_DIAGUNKNOWN, "Unknown Error encounted in file %s line %ld"},
+    {IDS_NOINFOCLASS, "Cannot register class for Information window."},
+    {IDS_NOPRINTTHREAD, "Cannot create Print-Thread."},
+    {IDS_NOWINDOW, "Window creation failed!"},
+    {IDS_NOINFOWINDOW, "Cannot create Information window."},
+    {IDS_NODRAWTHREAD, "Cannot create Draw-Thread."},
+    {IDS_NOHELP, "No help is available."},
+    {IDS_HELPTERMINATED, "Help Terminated Due to Error"},
+    {IDS_HELPERROR, "Help Error Occurred, RC = "},
+    {IDS_HELPDISPLAYERROR, "Failed to display help panel."},
+    {IDS_DRAWERROR, "Error while drawing metafile "},
+    {IDS_TITLE, "Quotara"},
+    {IDS_SPOOLING, "Spooling..."},
+    {IDS_SIZING, "Sizing GPI, one moment please..."},
+};
+
+// Help table 1001: the main window and the dialogs, each with the subtable of its items.
+constexpr HELPSUBITEM ahsiMainWindow[] = {
+    {IDM_PRINT, 20804}, {IDM_HARDWARE, 20820},  {IDM_HW486, 20820},     {IDM_HW386, 20820},
+    {IDM_HELP, 64022},  {IDM_HELPINDEX, 64026}, {IDM_GENERALHELP, 64024}, {IDM_USINGHELP, 64023},
+    {IDM_PRODINFO, 64096},
+};
+constexpr HELPSUBITEM ahsiProductInfo[] = {{2010, 20805}};
+constexpr HELPSUBITEM ahsiSetDownload[] = {{3, 20829}};
+constexpr HELPSUBITEM ahsiSelectSymbol[] = {{3, 20830}};
+constexpr HELPSUBITEM ahsiProdigyPath[] = {{3, 20840}};
+constexpr HELPSUBITEM ahsiDemoDownload[] = {{3, 20846}};
+constexpr HELPSUBITEM ahsiHardwareSpeed[] = {{3, 20847}};
+
+template <std::size_t N> constexpr HELPSUBTABLE Subtable(USHORT id, const HELPSUBITEM (&items)[N]) {
+    return {id, items, static_cast<ULONG>(N)};
+}
+
+constexpr HELPSUBTABLE ahstSubtables[] = {
+    Subtable(2000, ahsiMainWindow),   Subtable(3000, ahsiProductInfo),
+    Subtable(3002, ahsiSetDownload),  Subtable(3003, ahsiSelectSymbol),
+    Subtable(3005, ahsiProdigyPath),  Subtable(3006, ahsiDemoDownload),
+    Subtable(3007, ahsiHardwareSpeed),
+};
+
+constexpr HELPTABLEITEM ahtiMain[] = {
+    {static_cast<USHORT>(ID_RESOURCE), 2000, 2100}, // main window
+    {100, 3002, 20829},                             // "Set Download"
+    {1004, 3000, 20805},                            // "Product Information"
+    {400, 3003, 20830},                             // "Select Symbol"
+    {500, 3005, 20840},                             // "Set Prodigy Path"
+    {600, 3006, 20846},                             // "Demostration downloading"
+    {700, 3007, 20847},                             // "Hardware speed"
+};
+constexpr HELPTABLE htMain = {static_cast<USHORT>(ID_RESOURCE), ahtiMain, std::size(ahtiMain),
+                              ahstSubtables, std::size(ahstSubtables)};
+constexpr const HELPTABLE* aphtHelpTables[] = {&htMain};
+
+} // namespace
+
+const RESOURCES resQuotara = {
+    apmtMenus,      std::size(apmtMenus),      apatAccelTables, std::size(apatAccelTables),
+    asdStrings,     std::size(asdStrings),     aphtHelpTables,  std::size(aphtHelpTables),
+};

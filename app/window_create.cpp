@@ -1,0 +1,91 @@
+// Creation and destruction of the main window's client.
+#include "analog_clock.h"
+#include "command_line.h"
+#include "helpers.h"
+#include "main_window.h"
+#include "pmgpi.h"
+#include "pmwin.h"
+#include "res_ids.h"
+#include "show_dl_time.h"
+#include "trackdata.h"
+
+ULONG HardwareDelay(ULONG ulSpeed) { return 20000 - ulSpeed * 15000 / 9; }
+
+LONG WndProcCreate(HWND hwnd, PPARM pparm) {
+    (void)hwnd;
+    SIZEL sizl = {WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                  WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    pparm->hpsClient =
+        GpiCreatePS(pparm->hab, pparm->hdcClient, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    if (!pparm->hpsClient)
+        return 1;
+    pparm->hpsRegion = GpiCreatePS(pparm->hab, 0, &sizl, PU_PELS | GPIT_MICRO | GPIA_NOASSOC);
+    if (!pparm->hpsRegion)
+        DispErrorMsg(pparm->hab, hwnd, pszModuleName, __LINE__);
+    // The chart font of the last run (GetFontProfile) comes with the chart-font work.
+    return 0;
+}
+
+LONG MainWndCreate(HWND hwnd) {
+    // The start-up logo (CopyrightDlg) and the settings load (LoadProfileSettings) come with
+    // the settings work; until then the logo flag and the speed keep their start values.
+    fShowLogo = 1;
+    ulHSpeedValue = 0;
+    fMinimized = 0;
+    ulShowChart = 0;
+
+    HWND hwndFrame = WinQueryWindow(hwnd, QW_PARENT);
+    hwndMenu = WinWindowFromID(hwndFrame, FID_MENU);
+
+    // Items of charts this version does not have stay disabled for good.
+    static const USHORT ausNotOffered[] = {IDM_STRENGTH, 257, 258, 259, 260, 261,
+                                           262, 263, IDM_BONDCLOSING, IDM_BONDFULL,
+                                           IDM_MFCLOSING, IDM_MFFULL};
+    for (USHORT usId : ausNotOffered)
+        EnableMenuItem(hwndMenu, usId, FALSE);
+
+    flVectorOnly = 512;
+    CheckMenuItem(hwndMenu, IDM_VECTORONLY, flVectorOnly != 0);
+    CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
+
+    usPeriod = IDM_PERIOD21;
+    period = 21;
+    CheckMenuItem(hwndMenu, usPeriod, TRUE);
+
+    usHardware = ulHSpeedValue == 0 ? IDM_HW386 : IDM_HWOTHERS;
+    ulHardwareDelay = HardwareDelay(ulHSpeedValue);
+    CheckMenuItem(hwndMenu, usHardware, TRUE);
+
+    // The download schedule (its count) comes with the schedule work; nothing is armed.
+    lDownloadTime = 0;
+
+    Parm.hdcClient = WinOpenWindowDC(hwnd);
+    if (!DevQueryCaps(Parm.hdcClient, CAPS_VERTICAL_RESOLUTION, 1, &yPixelsPerMeter) ||
+        !DevQueryCaps(Parm.hdcClient, CAPS_HORIZONTAL_RESOLUTION, 1, &xPixelsPerMeter))
+        DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
+
+    ReadHandTime(&dtPrevious);
+    if (!WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
+        DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
+
+    // The automatic download at start: the slowest hardware setting now; timer 6, which
+    // starts the download, comes with the download sequence.
+    if (bCmdStartDL == 1)
+        WinPostMsg(hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_HW386),
+                   MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+
+    return WndProcCreate(hwnd, &Parm);
+}
+
+void MainWndDestroy(PPARM pparm) {
+    if (pparm->hpsClient) {
+        if (!GpiAssociate(pparm->hpsClient, 0) || !GpiDestroyPS(pparm->hpsClient))
+            DispErrorMsg(pparm->hab, pparm->hwndClient, pszModuleName, __LINE__);
+        pparm->hpsClient = 0;
+    }
+    if (pparm->hpsRegion) {
+        if (!GpiDestroyPS(pparm->hpsRegion))
+            DispErrorMsg(pparm->hab, pparm->hwndClient, pszModuleName, __LINE__);
+        pparm->hpsRegion = 0;
+    }
+}

@@ -1,0 +1,204 @@
+// Mutex and event semaphores. Each semaphore is a small state guarded by a std::mutex with a
+// condition variable; timed requests measure their limit on the layer clock. On the virtual
+// clock nothing moves in real time, so a timed waiter registers a clock listener that wakes it
+// whenever the clock advances, and it re-checks its deadline then.
+#include "doscalls.h"
+
+#include "clock.h"
+#include "handle_table.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct Waitable {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool is_closed = false;
+};
+
+// Wakes the waiters of a waitable on every clock advance while it exists.
+class ClockWakeup {
+  public:
+    explicit ClockWakeup(std::shared_ptr<Waitable> waitable) {
+        m_id = platform::clock::add_listener([waitable = std::move(waitable)] {
+            // Taking the mutex orders the wake-up after a waiter's deadline check, so the
+            // advance is never missed between the check and the wait.
+            { std::lock_guard lock(waitable->mutex); }
+            waitable->cv.notify_all();
+        });
+    }
+    ~ClockWakeup() { platform::clock::remove_listener(m_id); }
+    ClockWakeup(const ClockWakeup&) = delete;
+    ClockWakeup& operator=(const ClockWakeup&) = delete;
+
+  private:
+    std::uint64_t m_id = 0;
+};
+
+// Waits (lock held on waitable's mutex) until is_ready() or the timeout on the layer clock has
+// passed. Returns whether is_ready() holds.
+template <class Ready>
+bool wait_on_clock(const std::shared_ptr<Waitable>& waitable, std::unique_lock<std::mutex>& lock,
+                   ULONG timeout_ms, Ready is_ready) {
+    if (is_ready())
+        return true;
+    if (timeout_ms == SEM_IMMEDIATE_RETURN)
+        return false;
+    if (timeout_ms == SEM_INDEFINITE_WAIT) {
+        waitable->cv.wait(lock, is_ready);
+        return true;
+    }
+    const std::int64_t deadline = platform::clock::now_ms() + timeout_ms;
+    ClockWakeup wakeup(waitable);
+    while (!is_ready()) {
+        const std::int64_t remaining = deadline - platform::clock::now_ms();
+        if (remaining <= 0)
+            return false;
+        // The cap lets a wait notice a switch between the real and the virtual clock.
+        waitable->cv.wait_for(lock,
+                              std::chrono::milliseconds(std::min<std::int64_t>(remaining, 100)));
+    }
+    return true;
+}
+
+struct MutexSem : Waitable {
+    std::thread::id owner;
+    ULONG request_count = 0;
+};
+
+struct EventSem : Waitable {
+    ULONG post_count = 0;
+};
+
+// The tables are never destroyed: other threads may still use semaphores while the process
+// exits.
+platform::host::HandleTable<MutexSem>& mutexes() {
+    static auto& table = *new platform::host::HandleTable<MutexSem>;
+    return table;
+}
+
+platform::host::HandleTable<EventSem>& events() {
+    static auto& table = *new platform::host::HandleTable<EventSem>;
+    return table;
+}
+
+} // namespace
+
+APIRET DosCreateMutexSem(PCSZ /*name*/, HMTX* phmtx, ULONG /*attr*/, BOOL initiallyOwned) {
+    if (!phmtx)
+        return ERROR_INVALID_PARAMETER;
+    auto sem = std::make_shared<MutexSem>();
+    if (initiallyOwned) {
+        sem->owner = std::this_thread::get_id();
+        sem->request_count = 1;
+    }
+    *phmtx = mutexes().add(std::move(sem));
+    return NO_ERROR;
+}
+
+APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
+    auto sem = mutexes().get(hmtx);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    const auto self = std::this_thread::get_id();
+    std::unique_lock lock(sem->mutex);
+    const bool is_ready = wait_on_clock(sem, lock, timeoutMs, [&] {
+        return sem->is_closed || sem->request_count == 0 || sem->owner == self;
+    });
+    if (sem->is_closed)
+        return ERROR_INVALID_HANDLE;
+    if (!is_ready)
+        return ERROR_TIMEOUT;
+    sem->owner = self;
+    ++sem->request_count;
+    return NO_ERROR;
+}
+
+APIRET DosReleaseMutexSem(HMTX hmtx) {
+    auto sem = mutexes().get(hmtx);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    if (sem->request_count == 0 || sem->owner != std::this_thread::get_id())
+        return ERROR_NOT_OWNER;
+    if (--sem->request_count == 0) {
+        sem->owner = {};
+        sem->cv.notify_all();
+    }
+    return NO_ERROR;
+}
+
+APIRET DosCloseMutexSem(HMTX hmtx) {
+    auto sem = mutexes().remove(hmtx);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    sem->is_closed = true;
+    sem->cv.notify_all();
+    return NO_ERROR;
+}
+
+APIRET DosCreateEventSem(PCSZ /*name*/, HEV* phev, ULONG /*attr*/, BOOL initiallyPosted) {
+    if (!phev)
+        return ERROR_INVALID_PARAMETER;
+    auto sem = std::make_shared<EventSem>();
+    sem->post_count = initiallyPosted ? 1 : 0;
+    *phev = events().add(std::move(sem));
+    return NO_ERROR;
+}
+
+APIRET DosPostEventSem(HEV hev) {
+    auto sem = events().get(hev);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    if (sem->post_count > 0) {
+        if (sem->post_count < 0xFFFFu)
+            ++sem->post_count;
+        return ERROR_ALREADY_POSTED;
+    }
+    sem->post_count = 1;
+    sem->cv.notify_all();
+    return NO_ERROR;
+}
+
+APIRET DosResetEventSem(HEV hev, ULONG* pulPostCount) {
+    auto sem = events().get(hev);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    if (pulPostCount)
+        *pulPostCount = sem->post_count;
+    if (sem->post_count == 0)
+        return ERROR_ALREADY_RESET;
+    sem->post_count = 0;
+    return NO_ERROR;
+}
+
+APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
+    auto sem = events().get(hev);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::unique_lock lock(sem->mutex);
+    const bool is_ready =
+        wait_on_clock(sem, lock, timeoutMs, [&] { return sem->is_closed || sem->post_count > 0; });
+    if (sem->is_closed)
+        return ERROR_INVALID_HANDLE;
+    return is_ready ? NO_ERROR : ERROR_TIMEOUT;
+}
+
+APIRET DosCloseEventSem(HEV hev) {
+    auto sem = events().remove(hev);
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    sem->is_closed = true;
+    sem->cv.notify_all();
+    return NO_ERROR;
+}

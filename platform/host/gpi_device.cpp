@@ -1,0 +1,91 @@
+#include "gpi_device.h"
+
+#include "handle_table.h"
+
+namespace platform::host {
+namespace {
+
+HandleTable<DeviceContext>& device_contexts() {
+    static HandleTable<DeviceContext> table;
+    return table;
+}
+
+class SurfaceDevice final : public Device {
+  public:
+    explicit SurfaceDevice(std::shared_ptr<WindowSurface> surface)
+        : m_surface(std::move(surface)) {}
+
+    QSize size_pels() const override {
+        std::lock_guard lock(m_surface->mutex);
+        return m_surface->image.size();
+    }
+    void resolution_ppm(long* horizontal, long* vertical) const override {
+        screen_resolution_ppm(horizontal, vertical);
+    }
+    unsigned int background_rgb() const override { return window_background_rgb(); }
+
+    std::optional<ChangeNote> paint(ULONG page_units, const PaintFn& draw) override {
+        long ppm_x = 0;
+        long ppm_y = 0;
+        if (page_units != PU_PELS)
+            resolution_ppm(&ppm_x, &ppm_y);
+        ChangeNote note;
+        {
+            // The window side resizes the image under this mutex, so the painter lives inside.
+            std::lock_guard lock(m_surface->mutex);
+            QImage& image = m_surface->image;
+            if (image.isNull())
+                return std::nullopt;
+            QPainter painter(&image);
+            const QRect touched =
+                draw(painter, page_to_device_transform(page_units, image.size(), ppm_x, ppm_y));
+            painter.end();
+            note.rect = touched.intersected(image.rect());
+            note.callback = m_surface->on_changed;
+        }
+        if (note.rect.isEmpty() || !note.callback)
+            return std::nullopt;
+        return note;
+    }
+
+  private:
+    std::shared_ptr<WindowSurface> m_surface;
+};
+
+} // namespace
+
+std::shared_ptr<Device> make_surface_device(std::shared_ptr<WindowSurface> surface) {
+    return std::make_shared<SurfaceDevice>(std::move(surface));
+}
+
+HDC add_device_context(std::shared_ptr<Device> device, HWND hwnd) {
+    auto dc = std::make_shared<DeviceContext>();
+    dc->device = std::move(device);
+    dc->hwnd = hwnd;
+    return device_contexts().add(std::move(dc));
+}
+
+std::shared_ptr<DeviceContext> find_device_context(HDC hdc) {
+    return hdc == 0 ? nullptr : device_contexts().get(hdc);
+}
+
+void remove_device_context(HDC hdc) { device_contexts().remove(hdc); }
+
+QTransform page_to_device_transform(ULONG page_units, QSize device_size, long ppm_x,
+                                    long ppm_y) {
+    double sx = 1;
+    double sy = 1;
+    if (page_units == PU_LOMETRIC && ppm_x > 0 && ppm_y > 0) {
+        sx = static_cast<double>(ppm_x) / 10000.0; // a page unit is 0.1 mm
+        sy = static_cast<double>(ppm_y) / 10000.0;
+    }
+    return QTransform(sx, 0, 0, -sy, 0, device_size.height());
+}
+
+HDC open_surface_dc(std::shared_ptr<WindowSurface> surface, HWND hwnd) {
+    if (!surface)
+        return 0;
+    return add_device_context(make_surface_device(std::move(surface)), hwnd);
+}
+
+} // namespace platform::host

@@ -1,0 +1,51 @@
+// The scripted user's hands: drives the program's windows through the same paths as a real
+// user (Qt's own key and menu handling), and runs the main thread's message loop for a test.
+// Main thread only; the program's windows must exist (WinInitialize has made the GUI).
+#pragma once
+
+#include "pmtypes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Serves the calling thread's queue (as WinGetMsg/WinDispatchMsg would) and the GUI until
+// done() is true or timeout_ms of real time has passed; returns done(). A WM_QUIT taken here
+// sets quit_seen().
+bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
+void pump_for(int ms);
+bool quit_seen();
+void reset_quit_seen();
+
+// Types a key into the frame: a virtual key (VK_F1, VK_F3) or a character, with AF_CONTROL /
+// AF_SHIFT / AF_ALT; accelerators and help keys act as for a real key press.
+void press_key(HWND frame, USHORT key, USHORT modifiers, bool is_virtual_key);
+
+struct MenuItemState {
+    bool exists = false;
+    bool checked = false;
+    bool disabled = false;
+    std::string text; // as stored, "~" included
+    bool is_separator = false;
+};
+MenuItemState menu_item(HWND frame, USHORT id);
+// Ids of the items of a pull-down (or of the menu bar when id is 0), in order; separators 0.
+std::vector<USHORT> menu_items(HWND frame, USHORT pulldown_id);
+// Opens the pull-down as a click on its title would (the client sees WM_INITMENU).
+bool open_pulldown(HWND frame, USHORT pulldown_id);
+// Clicks a menu item; returns false when it does not exist or is disabled.
+bool choose_menu_item(HWND frame, USHORT id);
+
+// Window manager actions on the frame.
+void resize_client(HWND frame, int cx, int cy);
+void minimize(HWND frame);
+void restore(HWND frame);
+void close_frame(HWND frame);
+
+// Help panels shown by the help window so far, in order.
+std::vector<int> help_panels_shown();
+void clear_help_panels_shown();
+
+} // namespace testkit

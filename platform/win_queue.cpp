@@ -1,0 +1,408 @@
+// Anchor blocks and message queues: posting, reading with timer and paint messages made on
+// demand, dispatching, sending within and across threads, and the waits that keep a queue's
+// thread responsive.
+#include "win_core.h"
+
+#include "clock.h"
+#include "doscalls.h"
+#include "handle_table.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <limits>
+
+namespace platform::host {
+namespace {
+
+HandleTable<Queue>& queue_table() {
+    static HandleTable<Queue> table;
+    return table;
+}
+
+thread_local std::shared_ptr<Queue> t_queue;
+thread_local HAB t_hab = 0;
+thread_local ERRORID t_last_error = 0;
+
+const std::thread::id g_process_main_thread = std::this_thread::get_id();
+std::atomic<QAbstractEventDispatcher*> g_gui_dispatcher{nullptr};
+std::thread::id g_gui_thread;
+std::weak_ptr<Queue> g_gui_queue;
+std::mutex g_gui_mutex;
+std::once_flag g_clock_listener_once;
+
+bool passes(const QMSG& msg, HWND filter, ULONG first, ULONG last) {
+    if (filter != 0 && msg.hwnd != filter)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return msg.msg >= first && msg.msg <= last;
+}
+
+void run_sent_calls(Queue& queue) {
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.sent_calls.empty())
+                return;
+            call = std::move(queue.sent_calls.front());
+            queue.sent_calls.pop_front();
+        }
+        call();
+    }
+}
+
+bool take_timer(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
+                std::int64_t* next_due) {
+    const std::int64_t now = clock::now_ms();
+    for (Timer& timer : queue.timers) {
+        QMSG candidate{timer.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(timer.id)), nullptr,
+                       0, {0, 0}};
+        if (!passes(candidate, filter, first, last))
+            continue;
+        if (timer.due_ms > now) {
+            *next_due = std::min(*next_due, timer.due_ms);
+            continue;
+        }
+        bool is_waiting = false;
+        for (const QMSG& posted : queue.posted)
+            if (posted.msg == WM_TIMER && posted.hwnd == timer.hwnd &&
+                SHORT1FROMMP(posted.mp1) == timer.id)
+                is_waiting = true;
+        if (is_waiting)
+            continue;
+        candidate.time = static_cast<ULONG>(now);
+        *out = candidate;
+        if (remove)
+            timer.due_ms = now + timer.period_ms;
+        return true;
+    }
+    return false;
+}
+
+bool take_paint(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last) {
+    QMSG candidate{0, WM_PAINT, nullptr, nullptr, 0, {0, 0}};
+    if (!passes(candidate, 0, first, last))
+        return false;
+    for (const auto& window : windows_of_queue(&queue)) {
+        if (filter != 0 && window->handle != filter)
+            continue;
+        std::lock_guard lock(window->mutex);
+        if (window->has_update && window->visible && !window->destroying) {
+            candidate.hwnd = window->handle;
+            *out = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void block_gui(std::int64_t next_due) {
+    static QTimer* wake_timer = nullptr;
+    if (wake_timer == nullptr) {
+        wake_timer = new QTimer(qApp); // owned by the application object
+        wake_timer->setSingleShot(true);
+        QObject::connect(wake_timer, &QTimer::timeout, [] {});
+    }
+    if (next_due != std::numeric_limits<std::int64_t>::max() && !clock::is_virtual()) {
+        const std::int64_t delay = std::max<std::int64_t>(0, next_due - clock::now_ms());
+        wake_timer->start(static_cast<int>(std::min<std::int64_t>(delay, 60000)));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
+void block_thread(Queue& queue, std::int64_t next_due, std::uint64_t seen_seq) {
+    std::unique_lock lock(queue.mutex);
+    if (!queue.posted.empty() || !queue.sent_calls.empty() || queue.wake_seq != seen_seq)
+        return;
+    if (next_due != std::numeric_limits<std::int64_t>::max() && !clock::is_virtual()) {
+        const std::int64_t delay = std::max<std::int64_t>(0, next_due - clock::now_ms());
+        queue.wakeup.wait_for(lock, std::chrono::milliseconds(delay));
+    } else {
+        // Woken by a post, an invalidation or an advance of the virtual clock; the time limit
+        // only guards against a wake-up that raced with the checks above.
+        queue.wakeup.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Queue> find_queue(HMQ hmq) { return queue_table().get(hmq); }
+std::shared_ptr<Queue> current_queue() { return t_queue; }
+
+std::shared_ptr<Queue> gui_queue() {
+    std::lock_guard lock(g_gui_mutex);
+    return g_gui_queue.lock();
+}
+
+bool is_gui_thread() {
+    std::lock_guard lock(g_gui_mutex);
+    return g_gui_dispatcher.load() != nullptr && std::this_thread::get_id() == g_gui_thread;
+}
+
+bool has_gui() { return g_gui_dispatcher.load() != nullptr; }
+
+void wake_queue(Queue& queue) {
+    {
+        std::lock_guard lock(queue.mutex);
+        ++queue.wake_seq;
+    }
+    queue.wakeup.notify_all();
+    if (queue.is_gui) {
+        if (auto* dispatcher = g_gui_dispatcher.load())
+            dispatcher->wakeUp();
+    }
+}
+
+void wake_all_queues() {
+    for (HMQ hmq : queue_table().handles())
+        if (auto queue = queue_table().get(hmq))
+            wake_queue(*queue);
+}
+
+bool post_to_queue(Queue& queue, const QMSG& msg) {
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.destroyed)
+            return false;
+        QMSG stamped = msg;
+        stamped.time = static_cast<ULONG>(clock::now_ms());
+        queue.posted.push_back(stamped);
+    }
+    wake_queue(queue);
+    return true;
+}
+
+bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
+                  bool wait) {
+    for (;;) {
+        run_sent_calls(queue);
+        std::int64_t next_due = std::numeric_limits<std::int64_t>::max();
+        std::uint64_t seen_seq = 0;
+        {
+            std::lock_guard lock(queue.mutex);
+            seen_seq = queue.wake_seq;
+            for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+                if (passes(*it, filter, first, last)) {
+                    *out = *it;
+                    if (remove)
+                        queue.posted.erase(it);
+                    return true;
+                }
+            }
+            if (take_timer(queue, out, filter, first, last, remove, &next_due))
+                return true;
+        }
+        if (take_paint(queue, out, filter, first, last))
+            return true;
+        if (!wait)
+            return false;
+        if (queue.is_gui && is_gui_thread())
+            block_gui(next_due);
+        else
+            block_thread(queue, next_due, seen_seq);
+    }
+}
+
+void run_on_gui(std::function<void()> work) {
+    if (!has_gui())
+        return;
+    if (is_gui_thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+}
+
+void set_last_error(ERRORID id) { t_last_error = id; }
+ERRORID last_error() { return t_last_error; }
+
+} // namespace platform::host
+
+using namespace platform::host;
+
+HAB WinInitialize(ULONG /*options*/) {
+    if (t_hab != 0)
+        return t_hab;
+    if (std::this_thread::get_id() == g_process_main_thread && !has_gui()) {
+        if (QCoreApplication::instance() == nullptr) {
+            const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+                                     std::getenv("QT_QPA_PLATFORM");
+            if (!has_display)
+                return 0;
+            static int argc = 1;
+            static char name[] = "quotara";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv); // lives for the rest of the process
+        }
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+            QCoreApplication::instance()->thread() == QThread::currentThread()) {
+            std::lock_guard lock(g_gui_mutex);
+            g_gui_thread = std::this_thread::get_id();
+            g_gui_dispatcher = QAbstractEventDispatcher::instance();
+        }
+    }
+    std::call_once(g_clock_listener_once,
+                   [] { platform::clock::add_listener([] { wake_all_queues(); }); });
+    t_hab = next_handle_value();
+    return t_hab;
+}
+
+BOOL WinTerminate(HAB hab) {
+    if (hab == 0 || hab != t_hab)
+        return FALSE;
+    t_hab = 0;
+    return TRUE;
+}
+
+HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
+    if (hab == 0 || hab != t_hab || t_queue) {
+        set_last_error(0x1001);
+        return 0;
+    }
+    auto queue = std::make_shared<Queue>();
+    queue->owner = std::this_thread::get_id();
+    queue->is_gui = is_gui_thread();
+    queue->handle = queue_table().add(queue);
+    if (queue->is_gui) {
+        std::lock_guard lock(g_gui_mutex);
+        g_gui_queue = queue;
+    }
+    t_queue = queue;
+    return queue->handle;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq) {
+    auto queue = queue_table().remove(hmq);
+    if (!queue)
+        return FALSE;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->destroyed = true;
+        queue->posted.clear();
+        queue->timers.clear();
+    }
+    if (t_queue == queue)
+        t_queue.reset();
+    return TRUE;
+}
+
+BOOL WinGetMsg(HAB /*hab*/, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
+    auto queue = t_queue;
+    if (!queue || pqmsg == nullptr)
+        return FALSE;
+    take_message(*queue, pqmsg, hwndFilter, msgFirst, msgLast, true, true);
+    return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WinPeekMsg(HAB /*hab*/, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
+                ULONG fl) {
+    auto queue = t_queue;
+    if (!queue || pqmsg == nullptr)
+        return FALSE;
+    return take_message(*queue, pqmsg, hwndFilter, msgFirst, msgLast, fl == PM_REMOVE, false)
+               ? TRUE
+               : FALSE;
+}
+
+MRESULT WinDispatchMsg(HAB /*hab*/, const QMSG* pqmsg) {
+    if (pqmsg == nullptr)
+        return nullptr;
+    auto window = find_window(pqmsg->hwnd);
+    if (!window || window->proc == nullptr)
+        return nullptr;
+    return window->proc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    std::shared_ptr<Queue> queue;
+    if (hwnd == 0) {
+        queue = t_queue;
+    } else if (auto window = find_window(hwnd)) {
+        queue = window->queue;
+    }
+    if (!queue) {
+        set_last_error(0x1001);
+        return FALSE;
+    }
+    return post_to_queue(*queue, QMSG{hwnd, msg, mp1, mp2, 0, {0, 0}}) ? TRUE : FALSE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    auto queue = find_queue(hmq);
+    if (!queue)
+        return FALSE;
+    return post_to_queue(*queue, QMSG{0, msg, mp1, mp2, 0, {0, 0}}) ? TRUE : FALSE;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    auto window = find_window(hwnd);
+    if (!window || window->proc == nullptr)
+        return nullptr;
+    if (!window->queue || window->queue->owner == std::this_thread::get_id())
+        return window->proc(hwnd, msg, mp1, mp2);
+    // Hand the call to the window's thread and wait, serving our own handed-over calls so
+    // that two threads sending to each other cannot lock up.
+    auto result = std::make_shared<std::promise<MRESULT>>();
+    auto future = result->get_future();
+    {
+        std::lock_guard lock(window->queue->mutex);
+        if (window->queue->destroyed)
+            return nullptr;
+        window->queue->sent_calls.push_back([window, hwnd, msg, mp1, mp2, result] {
+            result->set_value(window->proc(hwnd, msg, mp1, mp2));
+        });
+    }
+    wake_queue(*window->queue);
+    while (future.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        if (auto own = t_queue)
+            run_sent_calls(*own);
+    }
+    return future.get();
+}
+
+namespace {
+
+// Polls the semaphore so that calls handed to this thread keep running; the host's own events
+// are left for the next read of the queue, so no window procedure runs inside the wait.
+template <class TryOnce> APIRET wait_serving(TryOnce try_once, ULONG timeout_ms) {
+    auto queue = t_queue;
+    if (!queue)
+        return try_once(timeout_ms);
+    const std::int64_t start = platform::clock::now_ms();
+    for (;;) {
+        const APIRET rc = try_once(SEM_IMMEDIATE_RETURN);
+        if (rc != ERROR_TIMEOUT)
+            return rc;
+        if (timeout_ms != SEM_INDEFINITE_WAIT &&
+            platform::clock::now_ms() - start >= static_cast<std::int64_t>(timeout_ms))
+            return ERROR_TIMEOUT;
+        run_sent_calls(*queue);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
+APIRET WinWaitEventSem(HEV hev, ULONG timeoutMs) {
+    return wait_serving([hev](ULONG t) { return DosWaitEventSem(hev, t); }, timeoutMs);
+}
+
+APIRET WinRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
+    return wait_serving([hmtx](ULONG t) { return DosRequestMutexSem(hmtx, t); }, timeoutMs);
+}
+
+ERRINFO* WinGetErrorInfo(HAB /*hab*/) {
+    auto* info = new ERRINFO{sizeof(ERRINFO), last_error(), 0, 0, 0};
+    return info;
+}
+
+BOOL WinFreeErrorInfo(ERRINFO* perrinfo) {
+    delete perrinfo;
+    return TRUE;
+}

@@ -1,0 +1,108 @@
+#include "mergetable.h"
+
+#include "doscalls.h"
+#include "qtext.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr ULONG CB_TEXT_BLOCK = 4u << 20;
+constexpr ULONG FIRST_CAPACITY = 4096;
+constexpr ULONG MAX_CAPACITY = 0xFFFFFFFFu / sizeof(MERGEENTRY) / 2;
+
+PVOID AllocBlock(ULONG cb) {
+    PVOID pv = nullptr;
+    const APIRET rc = DosAllocMem(&pv, cb, PAG_COMMIT | PAG_READ | PAG_WRITE);
+    if (rc != NO_ERROR) {
+        std::printf("DosAllocMem error: return code = %ld\n", static_cast<long>(rc));
+        return nullptr;
+    }
+    return pv;
+}
+
+void FreeBlock(PVOID pv) {
+    const APIRET rc = DosFreeMem(pv);
+    if (rc != NO_ERROR)
+        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
+}
+
+int GrowEntries(MERGETABLE* pTable) {
+    const ULONG ulCapacity = pTable->ulCapacity ? pTable->ulCapacity * 2 : FIRST_CAPACITY;
+    if (ulCapacity > MAX_CAPACITY) {
+        std::printf("DosAllocMem error: return code = %ld\n",
+                    static_cast<long>(ERROR_NOT_ENOUGH_MEMORY));
+        return 0;
+    }
+    auto* paEntry = static_cast<MERGEENTRY*>(AllocBlock(ulCapacity * sizeof(MERGEENTRY)));
+    if (!paEntry)
+        return 0;
+    if (pTable->paEntry) {
+        std::memcpy(paEntry, pTable->paEntry, pTable->ulCount * sizeof(MERGEENTRY));
+        FreeBlock(pTable->paEntry);
+    }
+    pTable->paEntry = paEntry;
+    pTable->ulCapacity = ulCapacity;
+    return 1;
+}
+
+char* TakeText(MERGETABLE* pTable, ULONG cch) {
+    if (!pTable->pchText || pTable->cbTextSize - pTable->cbTextUsed < cch) {
+        PVOID pv = AllocBlock(CB_TEXT_BLOCK);
+        if (!pv)
+            return nullptr;
+        pTable->apvText.push_back(pv);
+        pTable->pchText = static_cast<char*>(pv);
+        pTable->cbTextUsed = 0;
+        pTable->cbTextSize = CB_TEXT_BLOCK;
+    }
+    char* pch = pTable->pchText + pTable->cbTextUsed;
+    pTable->cbTextUsed += cch;
+    return pch;
+}
+
+bool KeyLess(const MERGEENTRY& a, const MERGEENTRY& b) {
+    return std::memcmp(a.achKey, b.achKey, CB_SORTKEY) < 0;
+}
+
+} // namespace
+
+int AddMergeRecord(MERGETABLE* pTable, const char* pszKey, const char* pszTime,
+                   const char* pchRecord, ULONG cchRecord) {
+    if (pTable->ulCount == pTable->ulCapacity && !GrowEntries(pTable))
+        return 0;
+    char* pchText = TakeText(pTable, cchRecord);
+    if (!pchText)
+        return 0;
+    std::memcpy(pchText, pchRecord, cchRecord);
+    MERGEENTRY& entry = pTable->paEntry[pTable->ulCount++];
+    std::memset(&entry, 0, sizeof entry);
+    CopyText(entry.achKey, CB_SORTKEY, pszKey);
+    CopyText(entry.achTime, CB_NODE_TIME, pszTime);
+    entry.pchRecord = pchText;
+    entry.cchRecord = cchRecord;
+    return 1;
+}
+
+void OrderMergeTable(MERGETABLE* pTable) {
+    MERGEENTRY* const pBegin = pTable->paEntry;
+    MERGEENTRY* const pEnd = pBegin + pTable->ulCount;
+    if (pBegin == pEnd)
+        return;
+    MERGEENTRY* pRun = std::is_sorted_until(pBegin, pEnd, KeyLess);
+    if (pRun == pEnd)
+        return;
+    std::stable_sort(pRun, pEnd, KeyLess);
+    std::inplace_merge(pBegin, pRun, pEnd, KeyLess);
+}
+
+void FreeMergeTable(MERGETABLE* pTable) {
+    for (PVOID pv : pTable->apvText)
+        FreeBlock(pv);
+    pTable->apvText.clear();
+    if (pTable->paEntry)
+        FreeBlock(pTable->paEntry);
+    *pTable = MERGETABLE{};
+}

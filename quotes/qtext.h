@@ -1,0 +1,48 @@
+// Bounded text helpers for the quote readers and writers: copies into the fixed buffers of the
+// record layouts that never write past them, a tokenizer over a line that leaves the line
+// intact, and number conversions that read the leading numeric text of a field the same way
+// whatever locale the host process has set (a track file always uses "." and no grouping).
+// Pure functions; any thread may call them.
+#pragma once
+
+#include "pmtypes.h"
+
+#include <cstddef>
+
+// A piece of a line: its first character and its length. Not terminated.
+struct TEXTSPAN {
+    const char* pch;
+    std::size_t cch;
+};
+
+// Copies at most cbDest - 1 characters of the span and terminates the buffer. Returns 1 when
+// the whole span fitted, 0 when it was cut.
+int CopyText(char* pszDest, std::size_t cbDest, const char* pchSrc, std::size_t cchSrc);
+int CopyText(char* pszDest, std::size_t cbDest, const char* pszSrc);
+
+// The next token of *ppszCursor: delimiters before it are passed over, the token runs up to
+// the next delimiter or the end of the text, and the cursor is left on that delimiter. Returns
+// 0 when only delimiters remain.
+int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan);
+
+// Counts the tokens of a text, as NextToken finds them.
+int CountTokens(const char* psz, char chDelim);
+
+// The leading decimal number of a text, as the standard decimal conversions read it: white
+// space and one sign are passed over, reading stops at the first other character, no number
+// gives 0. TextToLong saturates at the 32-bit limits.
+double TextToDouble(const char* psz);
+double SpanToDouble(TEXTSPAN span);
+LONG TextToLong(const char* psz);
+LONG SpanToLong(TEXTSPAN span);
+
+// A double as a 32-bit float or a 32-bit integer (fraction dropped toward zero); values
+// beyond the target's range saturate instead of being undefined.
+float DoubleToFloat(double d);
+LONG DoubleToLong(double d);
+
+// Appends a price as "%f" writes it (six places) to the buffer; returns the characters added.
+std::size_t FormatPrice(char* pch, std::size_t cb, float f);
+
+// Whether the text holds only spaces, tabs and line ends.
+int IsBlankText(const char* psz);

@@ -1,0 +1,29 @@
+#include "trackdata.h"
+
+LONG lNumOfLines = 0;
+float* pafLast = nullptr;
+float* pafChangeBid = nullptr;
+float* pafOpenAsked = nullptr;
+float* pafHigh = nullptr;
+float* pafLow = nullptr;
+LONG* palVolumn = nullptr;
+float* pafXDayAvg = nullptr;
+
+float fMaxLast = 0.0f;
+float fMinLast = 0.0f;
+float fMaxChangeBid = 0.0f;
+float fMaxOpenAsked = 0.0f;
+float fMaxHigh = 0.0f;
+float fMinLow = 0.0f;
+LONG lMaxVolumn = 0;
+
+char szFirstDate[CB_DATE] = "";
+char szFirstTime[CB_TIME] = "";
+char szLastDate[CB_DATE] = "";
+char szLastTime[CB_TIME] = "";
+char szSymbolShow[CB_SYMBOL] = "";
+char szSymbolSelected[CB_SYMBOL] = "";
+
+LONG period = DEFAULT_PERIOD;
+USHORT usPeriod = 291;
+HMTX hmtxsemTrackData = 0;

@@ -1,0 +1,46 @@
+// The series arrays of the loaded track and the symbols and moving-average length they belong
+// to. ReadPData and XDayAvg fill them on the main thread; the chart routines read them on the
+// draw and print threads. Everything here is written and read only while hmtxsemTrackData is
+// held; the program's start-up creates that mutex, and the main window releases the blocks
+// (pafLast frees all five float arrays, palVolumn and pafXDayAvg are blocks of their own).
+#pragma once
+
+#include "pmtypes.h"
+
+// Sizes of the text globals, which are also the sizes of the record fields they hold.
+constexpr int CB_DATE = 20;
+constexpr int CB_TIME = 12;
+constexpr int CB_SYMBOL = 80;
+
+// Moving-average menu items and the lengths they select.
+constexpr USHORT IDM_PERIOD_FIRST = 288;
+constexpr USHORT IDM_PERIOD_LAST = 292;
+constexpr LONG DEFAULT_PERIOD = 21;
+
+extern LONG lNumOfLines;
+extern float* pafLast;
+extern float* pafChangeBid;
+extern float* pafOpenAsked;
+extern float* pafHigh;
+extern float* pafLow;
+extern LONG* palVolumn;
+extern float* pafXDayAvg;
+
+extern float fMaxLast;
+extern float fMinLast;
+extern float fMaxChangeBid;
+extern float fMaxOpenAsked;
+extern float fMaxHigh;
+extern float fMinLow;
+extern LONG lMaxVolumn;
+
+extern char szFirstDate[CB_DATE];
+extern char szFirstTime[CB_TIME];
+extern char szLastDate[CB_DATE];
+extern char szLastTime[CB_TIME];
+extern char szSymbolShow[CB_SYMBOL];
+extern char szSymbolSelected[CB_SYMBOL];
+
+extern LONG period;
+extern USHORT usPeriod;
+extern HMTX hmtxsemTrackData;

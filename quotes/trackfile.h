@@ -1,0 +1,40 @@
+// The track file of a symbol: its name (symbol + ".QTS" in the current folder), the check that
+// a symbol can name such a file at all, and the helpers every quote reader shares: opening a
+// program path through the layer's path translation, reading a line the way the record layout
+// expects (a 256-byte buffer, so a longer line arrives in pieces), and the message boxes.
+// Main thread (or any single thread that owns the track file).
+#pragma once
+
+#include "pmtypes.h"
+
+#include <cstdio>
+
+constexpr int CB_LINE = 256;      // every line buffer of the record layout
+constexpr int CB_FILENAME = 80;   // symbol + extension + terminator
+constexpr int CCH_SYMBOL_MAX = 75; // leaves room for ".QTS"
+constexpr const char* TRACK_EXT = ".QTS";
+
+// Shows a movable message box with an OK button owned by hwndOwner.
+void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon);
+
+// 1 when the symbol can name a track file. Otherwise shows a box that names the symbol and
+// says why (caption "Open file error") and returns 0; no file is touched.
+int CheckSymbol(HWND hwndOwner, const char* pszSymbol);
+
+// Checks the symbol (as CheckSymbol) and builds symbol + extension into pszName (CB_FILENAME).
+int MakeTrackFileName(HWND hwndOwner, const char* pszSymbol, const char* pszExt, char* pszName);
+
+// Opens a program path (original-style names allowed) with the standard library; null when
+// it cannot be resolved or opened. pszHostName, when given, receives the host path (cbHost).
+std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHostName = nullptr,
+                           unsigned long cbHost = 0);
+
+// Builds a quote record line "date,time,last,change,open,high,low,volume\n" into a CB_LINE
+// buffer (prices with six places). Returns 0 when the record would not fit a line buffer, so
+// that no reader would see it cut in two.
+int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,
+                      float fChangeBid, float fOpenAsked, float fHigh, float fLow, LONG lVolume);
+
+// Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
+// Returns the length of the text read (up to an embedded zero), or -1 at the end of the file.
+int ReadQuoteLine(std::FILE* pf, char* pszLine);

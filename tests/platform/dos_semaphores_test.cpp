@@ -1,0 +1,187 @@
+// Mutex and event semaphores: owner semantics, return codes, and timed waits that follow the
+// layer clock (a virtual clock wakes them only when advanced past their deadline).
+#include "clock.h"
+#include "doscalls.h"
+#include "virtual_clock.h"
+#include "watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs f on another thread and returns its result.
+template <class F> auto on_other_thread(F f) {
+    return std::async(std::launch::async, f).get();
+}
+
+// Advances the virtual clock in small steps until the waiter is ready and returns the
+// virtual time that passed. A waiter that has not started yet just sees a later deadline.
+std::int64_t advance_until_ready(std::future<APIRET>& waiter, std::int64_t step_ms) {
+    const std::int64_t start = platform::clock::now_ms();
+    while (waiter.wait_for(2ms) != std::future_status::ready)
+        platform::clock::advance_ms(step_ms);
+    return platform::clock::now_ms() - start;
+}
+
+} // namespace
+
+TEST(DosSemaphores, MutexIsRecursiveAndOwnedByItsThread) {
+    testkit::Watchdog watchdog(20);
+    HMTX mutex = 0;
+    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, DC_SEM_SHARED, FALSE), NO_ERROR);
+    ASSERT_NE(mutex, 0u);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), ERROR_NOT_OWNER);
+    EXPECT_EQ(DosRequestMutexSem(mutex, SEM_INDEFINITE_WAIT), NO_ERROR);
+    EXPECT_EQ(DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+
+    EXPECT_EQ(on_other_thread([&] { return DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN); }),
+              ERROR_TIMEOUT);
+    EXPECT_EQ(on_other_thread([&] { return DosReleaseMutexSem(mutex); }), ERROR_NOT_OWNER);
+
+    EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+    // Still held once.
+    EXPECT_EQ(on_other_thread([&] { return DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN); }),
+              ERROR_TIMEOUT);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), ERROR_NOT_OWNER);
+
+    EXPECT_EQ(on_other_thread([&] {
+                  const APIRET rc = DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN);
+                  return rc != NO_ERROR ? rc : DosReleaseMutexSem(mutex);
+              }),
+              NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
+    EXPECT_EQ(DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseMutexSem(mutex), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCreateMutexSem(nullptr, nullptr, 0, FALSE), ERROR_INVALID_PARAMETER);
+}
+
+TEST(DosSemaphores, InitiallyOwnedMutexPassesToAWaiterOnRelease) {
+    testkit::Watchdog watchdog(20);
+    HMTX mutex = 0;
+    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+    std::atomic<bool> has_mutex{false};
+    auto waiter = std::async(std::launch::async, [&] {
+        const APIRET rc = DosRequestMutexSem(mutex, SEM_INDEFINITE_WAIT);
+        has_mutex = true;
+        return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(has_mutex);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+    EXPECT_EQ(waiter.get(), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
+}
+
+TEST(DosSemaphores, TimedMutexRequestOnRealClockTimesOut) {
+    testkit::Watchdog watchdog(20);
+    HMTX mutex = 0;
+    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(on_other_thread([&] { return DosRequestMutexSem(mutex, 40); }), ERROR_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
+}
+
+TEST(DosSemaphores, TimedMutexRequestFollowsTheVirtualClock) {
+    testkit::Watchdog watchdog(20);
+    testkit::VirtualClock virtual_clock(2024, 1, 2, 10, 0, 0);
+    HMTX mutex = 0;
+    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+    auto waiter = std::async(std::launch::async, [&] { return DosRequestMutexSem(mutex, 1000); });
+    // Real time passing does not end the wait.
+    EXPECT_EQ(waiter.wait_for(300ms), std::future_status::timeout);
+    EXPECT_GE(advance_until_ready(waiter, 50), 1000);
+    EXPECT_EQ(waiter.get(), ERROR_TIMEOUT);
+
+    // A release during the wait hands the mutex over before the deadline.
+    auto second = std::async(std::launch::async, [&] {
+        const APIRET rc = DosRequestMutexSem(mutex, 60'000);
+        return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
+    });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+    EXPECT_EQ(second.get(), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
+}
+
+TEST(DosSemaphores, EventPostAndResetReportTheirState) {
+    HEV event = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &event, DC_SEM_SHARED, FALSE), NO_ERROR);
+    ULONG count = 99;
+    EXPECT_EQ(DosResetEventSem(event, &count), ERROR_ALREADY_RESET);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(DosWaitEventSem(event, SEM_IMMEDIATE_RETURN), ERROR_TIMEOUT);
+    EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
+    EXPECT_EQ(DosPostEventSem(event), ERROR_ALREADY_POSTED);
+    EXPECT_EQ(DosWaitEventSem(event, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    EXPECT_EQ(DosWaitEventSem(event, SEM_INDEFINITE_WAIT), NO_ERROR); // stays posted
+    EXPECT_EQ(DosResetEventSem(event, &count), NO_ERROR);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
+    EXPECT_EQ(DosPostEventSem(event), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosWaitEventSem(event, 0), ERROR_INVALID_HANDLE);
+
+    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, TRUE), NO_ERROR);
+    EXPECT_EQ(DosWaitEventSem(event, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    EXPECT_EQ(DosResetEventSem(event, &count), NO_ERROR);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
+    EXPECT_EQ(DosCreateEventSem(nullptr, nullptr, 0, FALSE), ERROR_INVALID_PARAMETER);
+}
+
+TEST(DosSemaphores, EventWaitEndsOnPostFromAnotherThread) {
+    testkit::Watchdog watchdog(20);
+    HEV event = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+    auto waiter =
+        std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
+    EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout);
+    EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
+    EXPECT_EQ(waiter.get(), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
+}
+
+TEST(DosSemaphores, TimedEventWaitFollowsTheVirtualClock) {
+    testkit::Watchdog watchdog(20);
+    testkit::VirtualClock virtual_clock(2024, 1, 2, 10, 0, 0);
+    HEV event = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+
+    auto waiter = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
+    EXPECT_EQ(waiter.wait_for(300ms), std::future_status::timeout);
+    EXPECT_GE(advance_until_ready(waiter, 1000), 20'000);
+    EXPECT_EQ(waiter.get(), ERROR_TIMEOUT);
+
+    // A sleep on the virtual clock is an advance too.
+    auto sleeper_woken =
+        std::async(std::launch::async, [&] { return DosWaitEventSem(event, 500); });
+    while (sleeper_woken.wait_for(2ms) != std::future_status::ready)
+        DosSleep(100);
+    EXPECT_EQ(sleeper_woken.get(), ERROR_TIMEOUT);
+
+    auto posted = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
+    EXPECT_EQ(posted.get(), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
+}
+
+TEST(DosSemaphores, CloseWakesWaiters) {
+    testkit::Watchdog watchdog(20);
+    HEV event = 0;
+    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+    auto waiter =
+        std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
+    EXPECT_EQ(waiter.get(), ERROR_INVALID_HANDLE);
+}
