@@ -3,6 +3,7 @@
 #include "doscalls.h"
 #include "parm.h"
 #include "pmgpi.h"
+#include "pmwin.h"
 #include "show_dl_time.h"
 #include "win_size.h"
 
@@ -111,7 +112,7 @@ void ClockTimer(void) {
     ReadHandTime(&dt);
     // The face and the hands share hpsClient: a tick draws only while the draw thread waits
     // and after the face has its fitted transform, else it waits for the next second.
-    DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
+    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
     if (Parm.fDrawIdle && !Parm.fEraseBackground && Parm.hpsClient) {
         MoveHands(Parm.hpsClient, &dtPrevious, &dt);
         dtPrevious = dt;

@@ -19,7 +19,7 @@ void RedrawPicture(PPARM pparm) {
 
 // Command 206: the draw thread measures the selected picture and then draws it.
 static void SetUpPicture(PPARM pparm) {
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
+    WinRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
     pparm->szMessage[0] = '\0';
     DosReleaseMutexSem(pparm->hmtxDraw);
     if (pparm->lDrawKind == 1)

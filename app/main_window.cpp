@@ -39,7 +39,7 @@ static void MainWndPaint(HWND hwnd) {
 
 // Until the first sizing pass has ended the window system erases the background.
 static BOOL MainWndEraseBackground(void) {
-    DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
+    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
     BOOL fErase = Parm.fEraseBackground;
     DosReleaseMutexSem(Parm.hmtxDraw);
     return fErase;

@@ -22,10 +22,8 @@ constexpr LONG CMSG_MAINQUEUE = 16384;
 constexpr ULONG CB_WORKERSTACK = 8192;
 constexpr PCSZ pszInfoClass = "GRAPHIC";
 
-// A thread's start argument is 32 bits wide, too narrow for an address: the workers get the
-// one record through these entries.
-void DrawThreadEntry(ULONG) { DrawThread(&Parm); }
-void PrintThreadEntry(ULONG) { PrintThread(&Parm); }
+void DrawThreadEntry(ULONG_PTR ulParm) { DrawThread(reinterpret_cast<PPARM>(ulParm)); }
+void PrintThreadEntry(ULONG_PTR ulParm) { PrintThread(reinterpret_cast<PPARM>(ulParm)); }
 
 BOOL StepFails(ULONG ulStep) { return ulInitFailStep == ulStep; }
 
@@ -132,12 +130,12 @@ BOOL Initialize(void) {
 
     TID tid;
     if (StepFails(15) ||
-        DosCreateThread(&tid, DrawThreadEntry, 0, CREATE_READY | STACK_COMMITTED,
+        DosCreateThread(&tid, DrawThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm), CREATE_READY | STACK_COMMITTED,
                         CB_WORKERSTACK) != NO_ERROR)
         return Fail(IDS_NODRAWTHREAD);
     Parm.tidDraw = tid;
     if (StepFails(16) ||
-        DosCreateThread(&tid, PrintThreadEntry, 0, CREATE_READY | STACK_COMMITTED,
+        DosCreateThread(&tid, PrintThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm), CREATE_READY | STACK_COMMITTED,
                         CB_WORKERSTACK) != NO_ERROR)
         return Fail(IDS_NOPRINTTHREAD);
     Parm.tidPrint = tid;

@@ -35,7 +35,7 @@ struct ThreadExit {
 struct ThreadRecord {
     TID tid = 0;
     PFNTHREAD function = nullptr;
-    ULONG param = 0;
+    ULONG_PTR param = 0;
     bool has_ended = false;
     ULONG priority_class = PRTYC_REGULAR;
     LONG priority_delta = 0;
@@ -112,7 +112,7 @@ bool is_main_thread() {
 
 } // namespace
 
-APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG param, ULONG /*flags*/, ULONG cbStack) {
+APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG_PTR param, ULONG /*flags*/, ULONG cbStack) {
     if (!ptid || !pfn)
         return ERROR_INVALID_PARAMETER;
     auto record = std::make_shared<ThreadRecord>();

@@ -29,13 +29,14 @@ constexpr ULONG SEM_INDEFINITE_WAIT = 0xFFFFFFFFu;
 constexpr ULONG SEM_IMMEDIATE_RETURN = 0;
 constexpr ULONG DC_SEM_SHARED = 0x01;
 
-// Threads. The requested stack size is raised to at least 1 MiB.
-using PFNTHREAD = void (*)(ULONG);
+// Threads. The requested stack size is raised to at least 1 MiB. The start argument is wide
+// enough to carry an address.
+using PFNTHREAD = void (*)(ULONG_PTR);
 constexpr ULONG CREATE_READY = 0;
 constexpr ULONG STACK_COMMITTED = 2;
 constexpr ULONG DCWW_WAIT = 0;
 constexpr ULONG DCWW_NOWAIT = 1;
-APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG param, ULONG flags, ULONG cbStack);
+APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG_PTR param, ULONG flags, ULONG cbStack);
 // Waits for the thread *ptid to end (DCWW_WAIT) or reports whether it has (DCWW_NOWAIT).
 APIRET DosWaitThread(TID* ptid, ULONG option);
 // Ends the calling thread (EXIT_THREAD) or the process (EXIT_PROCESS) with the result code.

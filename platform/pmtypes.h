@@ -22,6 +22,7 @@ using FIXED = std::int32_t; // 16.16 fixed point
 using PSZ = char*;
 using PCSZ = const char*;
 using PVOID = void*;
+using ULONG_PTR = std::uintptr_t; // an integer that can carry an address
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

@@ -146,7 +146,8 @@ ULONG gui_box(const MessageBoxRequest& request, const MessageBoxObserver& answer
             continue;
         }
         QMSG msg;
-        take_message(*queue, &msg, 0, 0, 0, true, true);
+        if (!take_message(*queue, &msg, 0, 0, 0, true, true, [&] { return is_done; }))
+            break;
         if (msg.msg == WM_QUIT) {
             // The program is ending: close the box and let the outer loop see the quit.
             quit_seen = true;

@@ -179,8 +179,10 @@ bool post_to_queue(Queue& queue, const QMSG& msg) {
 }
 
 bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
-                  bool wait) {
+                  bool wait, const std::function<bool()>& stop) {
     for (;;) {
+        if (stop && stop())
+            return false;
         run_sent_calls(queue);
         std::int64_t next_due = std::numeric_limits<std::int64_t>::max();
         std::uint64_t seen_seq = 0;

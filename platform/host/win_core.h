@@ -100,9 +100,10 @@ void wake_all_queues();
 bool post_to_queue(Queue& queue, const QMSG& msg);
 
 // Takes the next message for the calling thread's queue, running handed-over calls first.
-// With wait, blocks until one comes; returns false when none was found (only without wait).
+// With wait, blocks until one comes or until stop (checked after every wake-up) answers true;
+// returns false when no message was taken.
 bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
-                  bool wait);
+                  bool wait, const std::function<bool()>& stop = {});
 
 // Runs a piece of work on the GUI thread: at once when called there, else queued (never waits).
 void run_on_gui(std::function<void()> work);

@@ -23,14 +23,14 @@ struct Slot {
 };
 Slot g_slots[4];
 
-void record_param(ULONG param) {
+void record_param(ULONG_PTR param) {
     g_slots[param].param = param + 100;
     while (!g_slots[param].may_end)
         std::this_thread::sleep_for(1ms);
     g_slots[param].has_ended = true;
 }
 
-void use_half_a_megabyte_of_stack(ULONG param) {
+void use_half_a_megabyte_of_stack(ULONG_PTR param) {
     volatile char buffer[512 * 1024];
     for (std::size_t i = 0; i < sizeof buffer; i += 256)
         buffer[i] = static_cast<char>(i);
@@ -42,7 +42,7 @@ struct SetOnDestroy {
     ~SetOnDestroy() { flag = true; }
 };
 
-void exit_early(ULONG param) {
+void exit_early(ULONG_PTR param) {
     SetOnDestroy guard{g_slots[param].destructor_ran};
     DosExit(EXIT_THREAD, 3);
     g_slots[param].after_exit = true;

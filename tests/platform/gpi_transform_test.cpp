@@ -61,19 +61,20 @@ TEST_F(GpiTransformTest, FitScalesAboutTheCentreThenTranslates) {
 }
 
 TEST_F(GpiTransformTest, DrawnPelLandsWhereTheMatrixSays) {
-    testkit::Surface surface(64, 64);
+    constexpr LONG size = 80;
+    testkit::Surface surface(size, size);
     const HPS hps = make_ps(surface.hdc());
     int drawn = 0;
     for (const FitCase& c : fit_cases) {
         const MATRIXLF m = fit_matrix(hps, c.scale, c.centre, c.offset);
         const POINTL page = apply(m, c.world);
-        if (page.x < 0 || page.x >= 64 || page.y < 0 || page.y >= 64)
+        if (page.x < 0 || page.x >= size || page.y < 0 || page.y >= size)
             continue;
         SCOPED_TRACE(c.name);
         surface.fill(0xFFFFFF);
         ASSERT_TRUE(GpiSetDefaultViewMatrix(hps, 9, &m, TRANSFORM_REPLACE));
         draw_point(hps, c.world);
-        EXPECT_EQ(surface.pixel(page.x, 63 - page.y), black);
+        EXPECT_EQ(surface.pixel(page.x, size - 1 - page.y), black);
         EXPECT_EQ(surface.count(black), 1u);
         ++drawn;
     }

@@ -1,0 +1,104 @@
+// Shutdown of the program (EndProgram).
+#include "doscalls.h"
+#include "draw_thread.h"
+#include "pmhelp.h"
+#include "pmwin.h"
+#include "program.h"
+#include "trackdata.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr APIRET ERROR_THREAD_NOT_TERMINATED = 294;
+
+// A worker started just before a failing start-up step may not have made its queue yet; it
+// is given the time to make it (or to fail), so that the quit request is not lost and the
+// wait for the thread's end cannot hang.
+HMQ WorkerQueue(HMQ* phmq, TID tid) {
+    std::atomic_ref<HMQ> hmq(*phmq);
+    TID tidWait = tid;
+    while (!hmq.load() && DosWaitThread(&tidWait, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED)
+        DosSleep(1);
+    return hmq.load();
+}
+
+void EndDrawThread(void) {
+    if (Parm.tidDraw == TID_NONE)
+        return;
+    WorkerQueue(&Parm.hmqDraw, Parm.tidDraw);
+    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
+    Parm.fStopDrawValue = 1;
+    DosReleaseMutexSem(Parm.hmtxDraw);
+    SendCommand(&Parm, UM_STOP, 0);
+    ULONG ulPostCount;
+    DosResetEventSem(Parm.hevDrawEnded, &ulPostCount);
+    if (SendCommand(&Parm, UM_QUIT, 0))
+        WinWaitEventSem(Parm.hevDrawEnded, SEM_INDEFINITE_WAIT);
+}
+
+void EndPrintThread(void) {
+    if (Parm.tidPrint == 0)
+        return;
+    HMQ hmqPrint = WorkerQueue(&Parm.hmqPrint, Parm.tidPrint);
+    ULONG ulPostCount;
+    DosResetEventSem(Parm.hevPrintEnded, &ulPostCount);
+    if (hmqPrint && WinPostQueueMsg(hmqPrint, UM_QUIT, 0, 0))
+        WinWaitEventSem(Parm.hevPrintEnded, SEM_INDEFINITE_WAIT);
+}
+
+void FreeSeries(PVOID* ppv, const char* pszName) {
+    if (!*ppv)
+        return;
+    APIRET rc = DosFreeMem(*ppv);
+    if (rc != NO_ERROR)
+        std::printf("DosFreeMem err(%s): return code = %ld\n", pszName, static_cast<long>(rc));
+    *ppv = nullptr;
+}
+
+} // namespace
+
+void EndProgram(void) {
+    if (Parm.hwndHelp) {
+        WinDestroyHelpInstance(Parm.hwndHelp);
+        Parm.hwndHelp = 0;
+    }
+    EndDrawThread();
+    EndPrintThread();
+    if (Parm.tidDraw != TID_NONE)
+        DosWaitThread(&Parm.tidDraw, DCWW_WAIT);
+    if (Parm.tidPrint != 0)
+        DosWaitThread(&Parm.tidPrint, DCWW_WAIT);
+
+    if (Parm.hwndInfo)
+        WinDestroyWindow(Parm.hwndInfo);
+    if (Parm.hwndFrame)
+        WinDestroyWindow(Parm.hwndFrame);
+    Parm.hwndInfo = Parm.hwndFrame = Parm.hwndClient = 0;
+    if (Parm.hmq)
+        WinDestroyMsgQueue(Parm.hmq);
+    if (Parm.hab)
+        WinTerminate(Parm.hab);
+    Parm.hmq = 0;
+    Parm.hab = 0;
+
+    DosCloseMutexSem(Parm.hmtxDraw);
+    DosCloseMutexSem(hmtxsemTrackData);
+    DosCloseEventSem(Parm.hevDrawEnded);
+    DosCloseEventSem(Parm.hevPrintEnded);
+    hmtxsemTrackData = 0;
+
+    PVOID pv = pafLast;
+    FreeSeries(&pv, "pafLast");
+    pafLast = nullptr;
+    pafChangeBid = pafOpenAsked = pafHigh = pafLow = nullptr; // parts of the pafLast block
+    pv = palVolumn;
+    FreeSeries(&pv, "palVolumn");
+    palVolumn = nullptr;
+    lNumOfLines = 0;
+
+    std::free(Parm.pszTitle);
+    Parm.pszTitle = nullptr;
+}

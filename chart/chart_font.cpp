@@ -1,0 +1,4 @@
+#include "chart_font.h"
+
+FATTRS fAttrsCurrent;
+SIZEF sizef;

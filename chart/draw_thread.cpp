@@ -1,0 +1,140 @@
+// The draw thread's start, its loop over the drawing commands, and SendCommand.
+#include "draw_thread.h"
+
+#include "display_message.h"
+#include "do_draw.h"
+#include "doscalls.h"
+#include "fit_transform.h"
+#include "pmgpi.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+constexpr USHORT IDM_SETUPPICTURE = 206;
+
+void LockDraw(PPARM pparm) {
+    while (DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
+    }
+}
+
+void UnlockDraw(PPARM pparm) { DosReleaseMutexSem(pparm->hmtxDraw); }
+
+BOOL MessageMode(PPARM pparm) {
+    LockDraw(pparm);
+    BOOL fMessage = pparm->szMessage[0] != '\0';
+    UnlockDraw(pparm);
+    return fMessage;
+}
+
+BOOL Waits(HAB hab, ULONG msgFirst, ULONG msgLast) {
+    QMSG qmsg;
+    return WinPeekMsg(hab, &qmsg, 0, msgFirst, msgLast, PM_NOREMOVE);
+}
+
+void ReportStartFailure(PPARM pparm, PCSZ pszText) {
+    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Draw Thread Error:"), MPFROMP(pszText));
+}
+
+// Acts on one command; returns 0 for the quit command.
+BOOL DoCommand(PPARM pparm, const QMSG* pqmsg) {
+    switch (pqmsg->msg) {
+    case UM_QUIT:
+        return 0;
+    case UM_NEWPICTURE:
+        if (!MessageMode(pparm))
+            SetTransform(pparm);
+        break;
+    case UM_DRAW:
+        if (!MessageMode(pparm))
+            DoDraw(pparm->hpsClient, &pparm->DrawState, pparm->hwndInfo);
+        break;
+    case UM_REFIT:
+        if (!MessageMode(pparm)) {
+            RECTL rcl;
+            WinQueryWindowRect(pparm->hwndClient, &rcl);
+            Transform(&pparm->DrawState, pparm->hpsClient, &rcl);
+        }
+        break;
+    case UM_SHOWMESSAGE: {
+        CHAR szText[sizeof pparm->szMessage];
+        LockDraw(pparm);
+        std::memcpy(szText, pparm->szMessage, sizeof szText);
+        UnlockDraw(pparm);
+        DisplayMessage(pparm->hwndClient, szText);
+        break;
+    }
+    default: // 4104 and anything else: nothing beyond the collapse
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+void CollapseCommands(HAB hab, QMSG* pqmsg) {
+    if (!Waits(hab, UM_NEWPICTURE, UM_NEWPICTURE) && !Waits(hab, UM_STOP, UM_STOP))
+        return;
+    do {
+        WinGetMsg(hab, pqmsg, 0, 0, 0);
+    } while (pqmsg->msg != UM_NEWPICTURE && pqmsg->msg != UM_STOP);
+}
+
+BOOL DrawCommandWaits(HAB hab) { return Waits(hab, UM_QUIT, UM_LASTDRAWCMD); }
+
+BOOL SendCommand(PPARM pparm, ULONG ulMsg, MPARAM mp) {
+    HMQ hmqDraw = std::atomic_ref<HMQ>(pparm->hmqDraw).load();
+    if (!hmqDraw)
+        return 0;
+    while (WinRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
+    }
+    if (ulMsg <= UM_LASTDRAWCMD && !pparm->fDrawIdle)
+        GpiSetStopDraw(pparm->hpsClient, pparm->fStopDrawValue ? SDW_ON : SDW_OFF);
+    UnlockDraw(pparm);
+    return WinPostQueueMsg(hmqDraw, ulMsg, mp, 0);
+}
+
+void DrawThread(PPARM pparm) {
+    HAB hab = WinInitialize(0);
+    if (!hab) {
+        ReportStartFailure(pparm, "WinInitialize failed!");
+        return;
+    }
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    if (!hmq) {
+        WinTerminate(hab);
+        ReportStartFailure(pparm, "Cannot Create Message Queue.");
+        return;
+    }
+    std::atomic_ref<HMQ>(pparm->hmqDraw).store(hmq);
+
+    WinPostMsg(pparm->hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE),
+               MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 1, 0);
+
+    QMSG qmsg;
+    for (;;) {
+        LockDraw(pparm);
+        pparm->fDrawIdle = 1;
+        if (pparm->hpsClient)
+            GpiSetStopDraw(pparm->hpsClient, SDW_OFF);
+        UnlockDraw(pparm);
+
+        WinGetMsg(hab, &qmsg, 0, 0, 0);
+        LockDraw(pparm);
+        pparm->fDrawIdle = 0;
+        UnlockDraw(pparm);
+
+        CollapseCommands(hab, &qmsg);
+        pparm->DrawState.fGoAhead = !DrawCommandWaits(hab);
+        if (!DoCommand(pparm, &qmsg))
+            break;
+    }
+
+    DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 0, 0);
+    std::atomic_ref<HMQ>(pparm->hmqDraw).store(0);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    DosPostEventSem(pparm->hevDrawEnded);
+}

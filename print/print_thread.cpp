@@ -1,0 +1,94 @@
+#include "print_thread.h"
+
+#include "doscalls.h"
+#include "pmwin.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+void ReportStartFailure(PPARM pparm, PCSZ pszText) {
+    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Print Thread Error:"),
+               MPFROMP(pszText));
+}
+
+void CopyBounded(CHAR* pszDest, std::size_t cbDest, PCSZ pszSrc) {
+    std::size_t cch = std::strlen(pszSrc);
+    if (cch >= cbDest)
+        cch = cbDest - 1;
+    std::memcpy(pszDest, pszSrc, cch);
+    pszDest[cch] = '\0';
+}
+
+void FreeRequest(MPARAM mp1, MPARAM mp2) {
+    if (mp1)
+        DosFreeMem(PVOIDFROMMP(mp1));
+    if (mp2)
+        DosFreeMem(PVOIDFROMMP(mp2));
+}
+
+} // namespace
+
+void PrintThread(PPARM pparm) {
+    HAB hab = WinInitialize(0);
+    if (!hab) {
+        ReportStartFailure(pparm, "WinInitialize failed!");
+        return;
+    }
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    if (!hmq) {
+        WinTerminate(hab);
+        ReportStartFailure(pparm, "Cannot Create Message Queue.");
+        return;
+    }
+    std::atomic_ref<HMQ>(pparm->hmqPrint).store(hmq);
+    DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 1, 0);
+
+    QMSG qmsg;
+    for (;;) {
+        WinGetMsg(hab, &qmsg, 0, 0, 0);
+        if (qmsg.msg == UM_QUIT)
+            break;
+        // Printing the page (PrintPicture) comes with the printing work; until then a
+        // request is released unprinted and no print status is reported.
+        if (qmsg.msg == UM_PRINT)
+            FreeRequest(qmsg.mp1, qmsg.mp2);
+    }
+
+    std::atomic_ref<HMQ>(pparm->hmqPrint).store(0);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    DosPostEventSem(pparm->hevPrintEnded);
+}
+
+BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg) {
+    HMQ hmqPrint = std::atomic_ref<HMQ>(pparm->hmqPrint).load();
+    if (!hmqPrint)
+        return 0;
+    PVOID pvRequest = nullptr;
+    PVOID pvState = nullptr;
+    if (DosAllocMem(&pvRequest, sizeof(PRINTREQUEST), PAG_COMMIT | PAG_READ | PAG_WRITE))
+        return 0;
+    if (DosAllocMem(&pvState, sizeof(DRAWSTATE), PAG_COMMIT | PAG_READ | PAG_WRITE)) {
+        DosFreeMem(pvRequest);
+        return 0;
+    }
+    PPRINTREQUEST preq = static_cast<PPRINTREQUEST>(pvRequest);
+    CopyBounded(preq->szQueueName, sizeof preq->szQueueName, pparm->szQueueName);
+    CopyBounded(preq->szDriverName, sizeof preq->szDriverName, pparm->szDriverName);
+    preq->hwndNotify = pparm->hwndFrame;
+    CopyBounded(preq->szDocName, sizeof preq->szDocName, "Quotara");
+
+    PDRAWSTATE pds = static_cast<PDRAWSTATE>(pvState);
+    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
+    *pds = pparm->DrawState;
+    DosReleaseMutexSem(pparm->hmtxDraw);
+    pds->fGoAhead = 1;
+
+    if (!WinPostQueueMsg(hmqPrint, ulMsg, MPFROMP(preq), MPFROMP(pds))) {
+        FreeRequest(preq, pds);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,27 @@
+// The print thread: a bare message queue that prints the picture on request, so that the
+// main window stays responsive while the spooler takes the page. PrintThread runs on its own
+// thread; PrintGpiMeta is called by the main thread and hands a request to it.
+#pragma once
+
+#include "draw_state.h"
+#include "parm.h"
+
+constexpr ULONG CCHQUEUENAME = 12;
+constexpr ULONG CCHDRIVERNAME = 128;
+constexpr ULONG CCHDOCNAME = 8;
+
+// A print request; the print thread releases it (DosFreeMem) with its draw-state copy.
+struct PRINTREQUEST {
+    CHAR szQueueName[CCHQUEUENAME];
+    CHAR szDriverName[CCHDRIVERNAME];
+    HWND hwndNotify; // receives the print status messages
+    CHAR szDocName[CCHDOCNAME];
+};
+using PPRINTREQUEST = PRINTREQUEST*;
+
+// Thread entry; ends when message 4099 arrives.
+void PrintThread(PPARM pparm);
+
+// Posts ulMsg (4108) with a new request and a copy of the draw state (fGoAhead 1) to the
+// print thread. Returns the post's success; on failure nothing stays allocated.
+BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg);

@@ -1,0 +1,237 @@
+// The merge: order by date, one record per date (greatest time text, first of equal times),
+// the count line, the no-record deletion, and a rewrite that never loses the old file.
+#include "getquotes.h"
+#include "quote_test_support.h"
+#include "quotenode.h"
+#include "sortquote.h"
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+using quote_test::QuoteTest;
+
+std::string rec(const std::string& date, const std::string& time, int last = 1) {
+    return date + "," + time + "," + std::to_string(last) + ".000000,0.000000,0.000000," +
+           "0.000000,0.000000,100\n";
+}
+
+struct MergeCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+const MergeCase kMergeCases[] = {
+    {"order_and_dedupe_without_count_line",
+     rec("05/12/1994", "16:05", 1) + rec("05/11/1994", "16:00", 2) + rec("05/12/1994", "10:30", 3),
+     "2\n" + rec("05/11/1994", "16:00", 2) + rec("05/12/1994", "16:05", 1)},
+    {"year_is_compared_first", rec("01/03/1994", "16:00", 1) + rec("12/31/1993", "16:00", 2),
+     "2\n" + rec("12/31/1993", "16:00", 2) + rec("01/03/1994", "16:00", 1)},
+    {"appended_earlier_time_changes_nothing",
+     "3\n" + rec("05/10/1994", "16:00", 1) + rec("05/11/1994", "16:00", 2) +
+         rec("05/12/1994", "16:00", 3) + rec("05/11/1994", "12:00", 4),
+     "3\n" + rec("05/10/1994", "16:00", 1) + rec("05/11/1994", "16:00", 2) +
+         rec("05/12/1994", "16:00", 3)},
+    {"later_time_replaces", "1\n" + rec("05/11/1994", "12:00", 1) + rec("05/11/1994", "16:00", 2),
+     "1\n" + rec("05/11/1994", "16:00", 2)},
+    {"first_of_equal_times_wins",
+     rec("05/11/1994", "00:00", 1) + rec("05/11/1994", "00:00", 2) + rec("05/11/1994", "00:00", 3),
+     "1\n" + rec("05/11/1994", "00:00", 1)},
+    {"leading_space_time_sorts_before_ten",
+     rec("05/11/1994", "10:30", 1) + rec("05/11/1994", " 9:45", 2),
+     "1\n" + rec("05/11/1994", "10:30", 1)},
+    {"leading_space_time_loses_when_first",
+     rec("05/11/1994", " 9:45", 1) + rec("05/11/1994", "10:30", 2),
+     "1\n" + rec("05/11/1994", "10:30", 2)},
+    {"last_line_without_line_end", "1\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5",
+     "2\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5\n"},
+    {"blank_lines_are_passed_over", "\n" + rec("05/11/1994", "16:00", 1) + "\n  \n",
+     "1\n" + rec("05/11/1994", "16:00", 1)},
+};
+
+class Merge : public QuoteTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(Merge, RewritesTheTrackFile) {
+    m_folder.write("IBM.QTS", GetParam().before);
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS"), GetParam().after);
+    const auto seen = boxes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "QuotaraChart");
+    EXPECT_EQ(seen[0].icon(), MB_INFORMATION);
+    EXPECT_EQ(seen[0].text, "Total " + GetParam().after.substr(0, GetParam().after.find('\n')) +
+                                " records for IBM.");
+    EXPECT_FALSE(m_folder.exists("IBM.QTS.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotes, Merge, ::testing::ValuesIn(kMergeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuoteTest, WrongDatesAreReportedAndDropped) {
+    m_folder.write("IBM.QTS", rec("13-05-1994", "16:00") + rec("05/11/1994", "16:00") +
+                                  rec("05/11/12345678", "16:00") + "no time field\n");
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS"), "1\n" + rec("05/11/1994", "16:00"));
+    const auto seen = boxes();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].text, "Error: Wrong date format - 13-05-1994.");
+    EXPECT_EQ(seen[0].caption, "InsertNode");
+    EXPECT_EQ(seen[0].owner, HWND_DESKTOP);
+    EXPECT_EQ(seen[1].text, "Error: Wrong date format - 05/11/12345678.");
+    EXPECT_EQ(seen[2].text, "Error: Wrong record format - no time field.");
+}
+
+struct NoRecordCase {
+    const char* name;
+    std::string content;
+};
+
+class NoRecord : public QuoteTest, public ::testing::WithParamInterface<NoRecordCase> {};
+
+TEST_P(NoRecord, DeletesTheTrackFile) {
+    m_folder.write("IBM.QTS", GetParam().content);
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
+    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
+    const auto seen = boxes();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().text, "No Record has been found! Verify your symbol, and try again.");
+    EXPECT_EQ(seen.back().caption, "QuotaraChart");
+    EXPECT_EQ(seen.back().icon(), MB_WARNING);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotes, NoRecord,
+                         ::testing::Values(NoRecordCase{"empty", ""},
+                                           NoRecordCase{"count_line_only", "12\n"},
+                                           NoRecordCase{"invalid_dates_only",
+                                                        rec("1994", "16:00") + rec("x", "1")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuoteTest, MissingTrackFileIsReported) {
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
+    const auto seen = boxes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "SortQuote: Can't find IBM.QTS to open!");
+    EXPECT_EQ(seen[0].caption, "Open file error");
+    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
+}
+
+TEST_F(QuoteTest, ImportingTheSameCaptureTwiceChangesNothing) {
+    const std::string capture = quote_test::fixture_path("capture.txt");
+    ASSERT_EQ(GetQuotes(HWND_DESKTOP, capture.c_str(), "IBM"), 1);
+    ASSERT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    const std::string once = m_folder.read("IBM.QTS");
+    ASSERT_EQ(GetQuotes(HWND_DESKTOP, capture.c_str(), "IBM"), 1);
+    ASSERT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS"), once);
+    EXPECT_EQ(once.substr(0, 2), "2\n");
+}
+
+TEST_F(QuoteTest, FailedRewriteLeavesTheOldFile) {
+    const std::string old = rec("05/12/1994", "16:00") + rec("05/11/1994", "16:00");
+    m_folder.write("IBM.QTS", old);
+    // The temporary file cannot be created where a folder of that name stands.
+    std::filesystem::create_directory(m_folder.path() / "IBM.QTS.tmp");
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
+    EXPECT_EQ(m_folder.read("IBM.QTS"), old);
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.path() / "IBM.QTS.tmp"));
+    const auto seen = boxes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "SortQuote: Can't find IBM.QTS to open!");
+    EXPECT_EQ(seen[0].caption, "Open file error");
+}
+
+TEST_F(QuoteTest, TrackFileIsFoundWhateverItsCase) {
+    m_folder.write("ibm.qts", rec("05/12/1994", "16:00") + rec("05/11/1994", "16:00"));
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("ibm.qts").substr(0, 2), "2\n");
+    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
+}
+
+// The merged file is what placing every record with InsertNode gives, for any mix of dates,
+// times, repeats and bad dates.
+std::string merge_with_insert_node(const std::vector<std::string>& lines) {
+    PQUOTENODE head = nullptr, tail = nullptr;
+    LONG count = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 && lines[0].find('/') == std::string::npos)
+            continue;
+        PQUOTENODE node = nullptr;
+        if (!GetANode(lines[i].c_str(), &node))
+            continue;
+        if (!InsertNode(&tail, &head, node, &count))
+            FreeANode(node);
+    }
+    std::string out = std::to_string(count) + "\n";
+    for (PQUOTENODE at = tail; at;) {
+        out += at->szRecord;
+        PQUOTENODE newer = at->prev;
+        FreeANode(at);
+        at = newer;
+    }
+    return out;
+}
+
+TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
+    const char* times[] = {"16:00", "10:30", " 9:45", "00:00", "16:05", "10:30"};
+    const char* bad_dates[] = {"1994", "05/11/12345678", "//"};
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<std::string> lines;
+        if (seed % 2)
+            lines.push_back("7\n");
+        const int n = 20 + static_cast<int>(random() % 200);
+        for (int i = 0; i < n; ++i) {
+            const unsigned pick = random() % 40;
+            std::string date;
+            if (pick == 0)
+                date = bad_dates[random() % 3];
+            else
+                date = (random() % 2 ? "0" : "1") + std::to_string(random() % 3) + "/" +
+                       std::to_string(10 + random() % 5) + "/" + std::to_string(1990 + random() % 4);
+            lines.push_back(rec(date, times[random() % 6], i));
+        }
+        std::string content;
+        for (const auto& line : lines)
+            content += line;
+        const std::string expected = merge_with_insert_node(lines);
+        m_folder.write("IBM.QTS", content);
+        ASSERT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1) << "seed " << seed;
+        ASSERT_EQ(m_folder.read("IBM.QTS"), expected) << "seed " << seed;
+    }
+}
+
+TEST(InsertNodeList, KeepsNewestAtTheHead) {
+    PQUOTENODE head = nullptr, tail = nullptr;
+    LONG count = 0;
+    for (const char* line : {"05/11/1994,16:00,1\n", "05/13/1994,16:00,2\n", "05/12/1994,16:00,3\n",
+                             "05/10/1994,16:00,4\n"}) {
+        PQUOTENODE node = nullptr;
+        ASSERT_EQ(GetANode(line, &node), 1);
+        ASSERT_EQ(InsertNode(&tail, &head, node, &count), 1);
+    }
+    EXPECT_EQ(count, 4);
+    std::string dates;
+    for (PQUOTENODE at = head; at; at = at->next)
+        dates += std::string(at->szDate) + " ";
+    EXPECT_EQ(dates, "05/13/1994 05/12/1994 05/11/1994 05/10/1994 ");
+    EXPECT_STREQ(tail->szDate, "05/10/1994");
+    while (head) {
+        PQUOTENODE next = head->next;
+        FreeANode(head);
+        head = next;
+    }
+}
+
+TEST(FixDateKey, OrdersYearMonthDay) {
+    char key[CB_SORTKEY];
+    ASSERT_EQ(FixDate("05/12/1994", key), 1);
+    EXPECT_STREQ(key, "1994/05/12");
+    ASSERT_EQ(FixDate("//05//12/1994/x", key), 1);
+    EXPECT_STREQ(key, "1994/05/12");
+    EXPECT_EQ(FixDate("05/12", key), 0);
+    EXPECT_EQ(FixDate("05/12/12345678", key), 0);
+}
+
+} // namespace
