@@ -10,7 +10,6 @@
 #include "res_ids.h"
 #include "trackdata.h"
 
-
 void RedrawPicture(PPARM pparm) {
     pparm->lDrawKind = -1;
     WinPostMsg(pparm->hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE),

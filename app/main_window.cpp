@@ -2,10 +2,10 @@
 #include "main_window.h"
 
 #include "analog_clock.h"
+#include "doscalls.h"
 #include "draw_thread.h"
 #include "helpers.h"
 #include "info_window.h"
-#include "doscalls.h"
 #include "pmgpi.h"
 #include "pmhelp.h"
 #include "pmwin.h"

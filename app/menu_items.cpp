@@ -2,7 +2,9 @@
 #include "main_window.h"
 #include "pmwin.h"
 
-void CheckPulldown(PPARM pparm, LONG lMode) { pparm->lDrawKind = lMode; }
+void CheckPulldown(PPARM pparm, LONG lMode) {
+    pparm->lDrawKind = lMode;
+}
 
 MRESULT EnableMenuItem(HWND hwndMenu, USHORT usId, BOOL fEnable) {
     return WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(usId, TRUE),

@@ -9,7 +9,9 @@ namespace {
 constexpr USHORT TXT = MIS_TEXT;
 constexpr USHORT SUB = MIS_TEXT | MIS_SUBMENU;
 
-constexpr MENUITEMDEF Separator() { return {0, MIS_SEPARATOR, 0, nullptr, nullptr}; }
+constexpr MENUITEMDEF Separator() {
+    return {0, MIS_SEPARATOR, 0, nullptr, nullptr};
+}
 
 template <std::size_t N> constexpr MENUTEMPLATE Menu(ULONG id, const MENUITEMDEF (&items)[N]) {
     return {id, items, static_cast<ULONG>(N)};
@@ -73,14 +75,10 @@ constexpr MENUITEMDEF amiMovingAvg[] = {
 constexpr MENUTEMPLATE mtMovingAvg = Menu(IDM_MOVINGAVG, amiMovingAvg);
 
 constexpr MENUITEMDEF amiDJNR[] = {
-    {257, TXT, 0, "DJ ~industrial avg", nullptr},
-    {258, TXT, 0, "DJ ~transports avg", nullptr},
-    {259, TXT, 0, "DJ ~utilities avg", nullptr},
-    Separator(),
-    {260, TXT, 0, "DJI ~weekly avg", nullptr},
-    {261, TXT, 0, "DJI ~monthly avg", nullptr},
-    {262, TXT, 0, "DJI ~100 day avg", nullptr},
-    {263, TXT, 0, "DJI ~200 day avg", nullptr},
+    {257, TXT, 0, "DJ ~industrial avg", nullptr}, {258, TXT, 0, "DJ ~transports avg", nullptr},
+    {259, TXT, 0, "DJ ~utilities avg", nullptr},  Separator(),
+    {260, TXT, 0, "DJI ~weekly avg", nullptr},    {261, TXT, 0, "DJI ~monthly avg", nullptr},
+    {262, TXT, 0, "DJI ~100 day avg", nullptr},   {263, TXT, 0, "DJI ~200 day avg", nullptr},
 };
 constexpr MENUTEMPLATE mtDJNR = Menu(IDM_DJNR, amiDJNR);
 
@@ -189,9 +187,9 @@ constexpr STRINGDEF asdStrings[] = {
 
 // Help table 1001: the main window and the dialogs, each with the subtable of its items.
 constexpr HELPSUBITEM ahsiMainWindow[] = {
-    {IDM_PRINT, 20804}, {IDM_HARDWARE, 20820},  {IDM_HW486, 20820},     {IDM_HW386, 20820},
-    {IDM_HELP, 64022},  {IDM_HELPINDEX, 64026}, {IDM_GENERALHELP, 64024}, {IDM_USINGHELP, 64023},
-    {IDM_PRODINFO, 64096},
+    {IDM_PRINT, 20804},       {IDM_HARDWARE, 20820},  {IDM_HW486, 20820},
+    {IDM_HW386, 20820},       {IDM_HELP, 64022},      {IDM_HELPINDEX, 64026},
+    {IDM_GENERALHELP, 64024}, {IDM_USINGHELP, 64023}, {IDM_PRODINFO, 64096},
 };
 constexpr HELPSUBITEM ahsiProductInfo[] = {{2010, 20805}};
 constexpr HELPSUBITEM ahsiSetDownload[] = {{3, 20829}};
@@ -205,9 +203,9 @@ template <std::size_t N> constexpr HELPSUBTABLE Subtable(USHORT id, const HELPSU
 }
 
 constexpr HELPSUBTABLE ahstSubtables[] = {
-    Subtable(2000, ahsiMainWindow),   Subtable(3000, ahsiProductInfo),
-    Subtable(3002, ahsiSetDownload),  Subtable(3003, ahsiSelectSymbol),
-    Subtable(3005, ahsiProdigyPath),  Subtable(3006, ahsiDemoDownload),
+    Subtable(2000, ahsiMainWindow),    Subtable(3000, ahsiProductInfo),
+    Subtable(3002, ahsiSetDownload),   Subtable(3003, ahsiSelectSymbol),
+    Subtable(3005, ahsiProdigyPath),   Subtable(3006, ahsiDemoDownload),
     Subtable(3007, ahsiHardwareSpeed),
 };
 
@@ -227,6 +225,6 @@ constexpr const HELPTABLE* aphtHelpTables[] = {&htMain};
 } // namespace
 
 const RESOURCES resQuotara = {
-    apmtMenus,      std::size(apmtMenus),      apatAccelTables, std::size(apatAccelTables),
-    asdStrings,     std::size(asdStrings),     aphtHelpTables,  std::size(aphtHelpTables),
+    apmtMenus,  std::size(apmtMenus),  apatAccelTables, std::size(apatAccelTables),
+    asdStrings, std::size(asdStrings), aphtHelpTables,  std::size(aphtHelpTables),
 };

@@ -22,10 +22,16 @@ constexpr LONG CMSG_MAINQUEUE = 16384;
 constexpr ULONG CB_WORKERSTACK = 8192;
 constexpr PCSZ pszInfoClass = "GRAPHIC";
 
-void DrawThreadEntry(ULONG_PTR ulParm) { DrawThread(reinterpret_cast<PPARM>(ulParm)); }
-void PrintThreadEntry(ULONG_PTR ulParm) { PrintThread(reinterpret_cast<PPARM>(ulParm)); }
+void DrawThreadEntry(ULONG_PTR ulParm) {
+    DrawThread(reinterpret_cast<PPARM>(ulParm));
+}
+void PrintThreadEntry(ULONG_PTR ulParm) {
+    PrintThread(reinterpret_cast<PPARM>(ulParm));
+}
 
-BOOL StepFails(ULONG ulStep) { return ulInitFailStep == ulStep; }
+BOOL StepFails(ULONG ulStep) {
+    return ulInitFailStep == ulStep;
+}
 
 BOOL Fail(ULONG ulStringId) {
     PSZ pszText = GetString(Parm.hab, ulStringId, FALSE);
@@ -64,8 +70,8 @@ void CreateHelpInstance(void) {
     Parm.hwndHelp = WinCreateHelpInstance(Parm.hab, &hini);
     if (Parm.hwndHelp && hini.ulReturnCode == 0)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, GetString(Parm.hab, IDS_NOHELP, FALSE),
-                  Parm.pszTitle, 1, MB_OK | MB_MOVEABLE);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, GetString(Parm.hab, IDS_NOHELP, FALSE), Parm.pszTitle,
+                  1, MB_OK | MB_MOVEABLE);
     if (Parm.hwndHelp)
         WinDestroyHelpInstance(Parm.hwndHelp);
     Parm.hwndHelp = 0;
@@ -99,9 +105,8 @@ BOOL Initialize(void) {
     Parm.hptrWait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
     Parm.hptrArrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
 
-    if (StepFails(7) ||
-        !WinRegisterClass(Parm.hab, Parm.pszTitle, WndProc,
-                          CS_SIZEREDRAW | CS_SYNCPAINT | CS_CLIPCHILDREN, 0))
+    if (StepFails(7) || !WinRegisterClass(Parm.hab, Parm.pszTitle, WndProc,
+                                          CS_SIZEREDRAW | CS_SYNCPAINT | CS_CLIPCHILDREN, 0))
         return 0;
     if (StepFails(8) || !WinRegisterClass(Parm.hab, pszInfoClass, WndProcI, 0, 4))
         return Fail(IDS_NOINFOCLASS);
@@ -111,9 +116,9 @@ BOOL Initialize(void) {
     ULONG flCreate = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX |
                      FCF_SHELLPOSITION | FCF_ICON | FCF_ACCELTABLE;
     if (!StepFails(10))
-        Parm.hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, Parm.pszTitle,
-                                            Parm.pszTitle, WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                            ID_RESOURCE, &Parm.hwndClient);
+        Parm.hwndFrame =
+            WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, Parm.pszTitle, Parm.pszTitle,
+                               WS_VISIBLE | WS_CLIPCHILDREN, 0, ID_RESOURCE, &Parm.hwndClient);
     if (!Parm.hwndFrame)
         return Fail(IDS_NOWINDOW);
     if (Parm.hwndHelp)
@@ -123,20 +128,20 @@ BOOL Initialize(void) {
 
     if (!StepFails(14))
         Parm.hwndInfo = WinCreateWindow(Parm.hwndClient, pszInfoClass, pszInfoClass,
-                                        WS_CLIPCHILDREN | WS_SAVEBITS, 0, 0, 1, 1,
-                                        Parm.hwndClient, HWND_TOP, ID_RESOURCE, &Parm, nullptr);
+                                        WS_CLIPCHILDREN | WS_SAVEBITS, 0, 0, 1, 1, Parm.hwndClient,
+                                        HWND_TOP, ID_RESOURCE, &Parm, nullptr);
     if (!Parm.hwndInfo)
         return Fail(IDS_NOINFOWINDOW);
 
     TID tid;
     if (StepFails(15) ||
-        DosCreateThread(&tid, DrawThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm), CREATE_READY | STACK_COMMITTED,
-                        CB_WORKERSTACK) != NO_ERROR)
+        DosCreateThread(&tid, DrawThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm),
+                        CREATE_READY | STACK_COMMITTED, CB_WORKERSTACK) != NO_ERROR)
         return Fail(IDS_NODRAWTHREAD);
     Parm.tidDraw = tid;
     if (StepFails(16) ||
-        DosCreateThread(&tid, PrintThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm), CREATE_READY | STACK_COMMITTED,
-                        CB_WORKERSTACK) != NO_ERROR)
+        DosCreateThread(&tid, PrintThreadEntry, reinterpret_cast<ULONG_PTR>(&Parm),
+                        CREATE_READY | STACK_COMMITTED, CB_WORKERSTACK) != NO_ERROR)
         return Fail(IDS_NOPRINTTHREAD);
     Parm.tidPrint = tid;
 

@@ -9,7 +9,9 @@
 #include "show_dl_time.h"
 #include "trackdata.h"
 
-ULONG HardwareDelay(ULONG ulSpeed) { return 20000 - ulSpeed * 15000 / 9; }
+ULONG HardwareDelay(ULONG ulSpeed) {
+    return 20000 - ulSpeed * 15000 / 9;
+}
 
 LONG WndProcCreate(HWND hwnd, PPARM pparm) {
     (void)hwnd;
@@ -38,9 +40,9 @@ LONG MainWndCreate(HWND hwnd) {
     hwndMenu = WinWindowFromID(hwndFrame, FID_MENU);
 
     // Items of charts this version does not have stay disabled for good.
-    static const USHORT ausNotOffered[] = {IDM_STRENGTH, 257, 258, 259, 260, 261,
-                                           262, 263, IDM_BONDCLOSING, IDM_BONDFULL,
-                                           IDM_MFCLOSING, IDM_MFFULL};
+    static const USHORT ausNotOffered[] = {
+        IDM_STRENGTH,    257,          258,           259,       260, 261, 262, 263,
+        IDM_BONDCLOSING, IDM_BONDFULL, IDM_MFCLOSING, IDM_MFFULL};
     for (USHORT usId : ausNotOffered)
         EnableMenuItem(hwndMenu, usId, FALSE);
 

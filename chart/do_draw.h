@@ -7,7 +7,7 @@
 
 constexpr ULONG DRAW_SKIPPED = 0; // a newer command waits (fGoAhead 0)
 constexpr ULONG DRAW_DONE = 1;
-constexpr ULONG DRAW_FAILED = 2;  // the picture's routine did not draw it all
+constexpr ULONG DRAW_FAILED = 2; // the picture's routine did not draw it all
 
 // Clears the space, invalidates hwndInfo (when given) so that it stays on top, and draws the
 // selected picture in black to begin with.

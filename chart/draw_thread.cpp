@@ -19,7 +19,9 @@ void LockDraw(PPARM pparm) {
     }
 }
 
-void UnlockDraw(PPARM pparm) { DosReleaseMutexSem(pparm->hmtxDraw); }
+void UnlockDraw(PPARM pparm) {
+    DosReleaseMutexSem(pparm->hmtxDraw);
+}
 
 BOOL MessageMode(PPARM pparm) {
     LockDraw(pparm);
@@ -81,7 +83,9 @@ void CollapseCommands(HAB hab, QMSG* pqmsg) {
     } while (pqmsg->msg != UM_NEWPICTURE && pqmsg->msg != UM_STOP);
 }
 
-BOOL DrawCommandWaits(HAB hab) { return Waits(hab, UM_QUIT, UM_LASTDRAWCMD); }
+BOOL DrawCommandWaits(HAB hab) {
+    return Waits(hab, UM_QUIT, UM_LASTDRAWCMD);
+}
 
 BOOL SendCommand(PPARM pparm, ULONG ulMsg, MPARAM mp) {
     HMQ hmqDraw = std::atomic_ref<HMQ>(pparm->hmqDraw).load();

@@ -12,9 +12,9 @@
 FIXED FixedRatio(LONG a, LONG b);
 
 struct FITTRANSFORM {
-    FIXED fxScale;     // the same for x and y
-    POINTL ptlCenter;  // the widened box's centre, the point scaled about
-    POINTL ptlShift;   // translation after the scale
+    FIXED fxScale;    // the same for x and y
+    POINTL ptlCenter; // the widened box's centre, the point scaled about
+    POINTL ptlShift;  // translation after the scale
 };
 
 // A world point (x, y) lands at (s(x - cx) + ww / 2, s(y - cy) + wh / 2) of the target. The

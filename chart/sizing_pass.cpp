@@ -45,8 +45,7 @@ void SetTransform(PPARM pparm) {
     GpiSetStopDraw(hps, SDW_OFF);
     DosReleaseMutexSem(pparm->hmtxDraw);
 
-    RECTL rclBounds = {BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED,
-                       BOUNDS_UNMEASURED};
+    RECTL rclBounds = {BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED};
     pparm->DrawState.rclBounds = rclBounds;
     GpiResetBoundaryData(hps);
     GpiAssociate(hps, 0);

@@ -14,10 +14,22 @@ constexpr unsigned int rgb(unsigned int r, unsigned int g, unsigned int b) {
 
 // Indices 1..15; 0 (background) and 7 (neutral) are resolved per device.
 constexpr std::array<unsigned int, 16> palette = {
-    0,                  rgb(0, 0, 255),     rgb(255, 0, 0),     rgb(255, 0, 255),
-    rgb(0, 255, 0),     rgb(0, 255, 255),   rgb(255, 255, 0),   rgb(0, 0, 0),
-    rgb(128, 128, 128), rgb(0, 0, 128),     rgb(128, 0, 0),     rgb(128, 0, 128),
-    rgb(0, 128, 0),     rgb(0, 128, 128),   rgb(128, 128, 0),   rgb(204, 204, 204),
+    0,
+    rgb(0, 0, 255),
+    rgb(255, 0, 0),
+    rgb(255, 0, 255),
+    rgb(0, 255, 0),
+    rgb(0, 255, 255),
+    rgb(255, 255, 0),
+    rgb(0, 0, 0),
+    rgb(128, 128, 128),
+    rgb(0, 0, 128),
+    rgb(128, 0, 0),
+    rgb(128, 0, 128),
+    rgb(0, 128, 0),
+    rgb(0, 128, 128),
+    rgb(128, 128, 0),
+    rgb(204, 204, 204),
 };
 
 } // namespace

@@ -71,7 +71,9 @@ QPen fill_edge_pen(const QColor& color) {
     return pen;
 }
 
-void begin_aliased(QPainter& painter) { painter.setRenderHint(QPainter::Antialiasing, false); }
+void begin_aliased(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
 
 GpiRecord make_record(const PresentationSpace& ps, Kind kind, std::vector<POINTL> points) {
     GpiRecord record{kind, ps.color, ps.line_type, std::move(points), 0, 0, 0, {}};
@@ -233,8 +235,7 @@ LONG GpiEndArea(HPS hps) {
 
     const QColor color = qcolor(ps, ps.color);
     const QPen boundary = line_pen(ps);
-    const bool has_boundary =
-        (ps.area_options & BA_BOUNDARY) && ps.line_type != LINETYPE_INVISIBLE;
+    const bool has_boundary = (ps.area_options & BA_BOUNDARY) && ps.line_type != LINETYPE_INVISIBLE;
     const Qt::FillRule rule = (ps.area_options & BA_WINDING) ? Qt::WindingFill : Qt::OddEvenFill;
     call.paint([&](QPainter& painter, const QTransform& t) {
         begin_aliased(painter);
@@ -276,15 +277,21 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG color) {
         call.paint([&](QPainter& painter, const QTransform& t) {
             begin_aliased(painter);
             // Exclusive right and top edges, as window rectangles are.
-            const QRectF area = QRectF(t.map(QPointF(r.xLeft, r.yBottom)),
-                                       t.map(QPointF(r.xRight, r.yTop)))
-                                    .normalized();
+            const QRectF area =
+                QRectF(t.map(QPointF(r.xLeft, r.yBottom)), t.map(QPointF(r.xRight, r.yTop)))
+                    .normalized();
             painter.fillRect(area, fill);
             return area.toAlignedRect();
         });
     }
-    GpiRecord record{Kind::FillRect, color, ps.line_type, {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}},
-                     0, 0, 0, {}};
+    GpiRecord record{Kind::FillRect,
+                     color,
+                     ps.line_type,
+                     {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}},
+                     0,
+                     0,
+                     0,
+                     {}};
     call.record(std::move(record));
     return TRUE;
 }

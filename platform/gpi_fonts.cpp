@@ -63,11 +63,15 @@ void copy_name(char (&to)[FACESIZE], const QString& from) {
     std::memcpy(to, bytes.constData(), std::min<std::size_t>(bytes.size(), FACESIZE - 1));
 }
 
-LONG to_long(double v) { return static_cast<LONG>(std::lround(v)); }
+LONG to_long(double v) {
+    return static_cast<LONG>(std::lround(v));
+}
 
 } // namespace
 
-bool has_font_host() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+bool has_font_host() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
 
 bool find_family(const QString& name, QString* family) {
     static std::mutex mutex;

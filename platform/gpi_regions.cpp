@@ -18,7 +18,9 @@ HandleTable<Region>& regions() {
     return table;
 }
 
-bool is_empty(const RECTL& r) { return r.xRight <= r.xLeft || r.yTop <= r.yBottom; }
+bool is_empty(const RECTL& r) {
+    return r.xRight <= r.xLeft || r.yTop <= r.yBottom;
+}
 
 std::vector<RECTL> non_empty(const RECTL* rects, std::size_t count) {
     std::vector<RECTL> result;

@@ -39,7 +39,9 @@ QString from_cp850(std::string_view bytes) {
 
 namespace {
 
-double linear_scale(const QTransform& t) { return std::sqrt(std::fabs(t.determinant())); }
+double linear_scale(const QTransform& t) {
+    return std::sqrt(std::fabs(t.determinant()));
+}
 
 LONG draw_text(PsCall& call, POINTL start, LONG count, PCSZ text) {
     if (!call.may_draw() || count < 0 || (count > 0 && !text) || !has_font_host())
@@ -58,8 +60,8 @@ LONG draw_text(PsCall& call, POINTL start, LONG count, PCSZ text) {
     const QTransform world_to_page = to_qtransform(ps.matrix);
     // The font's frame: world units for outline fonts, page units for the others, whose start
     // point alone goes through the view matrix.
-    const QPointF origin = font.is_outline ? QPointF(start.x, start.y)
-                                           : world_to_page.map(QPointF(start.x, start.y));
+    const QPointF origin =
+        font.is_outline ? QPointF(start.x, start.y) : world_to_page.map(QPointF(start.x, start.y));
     const QTransform frame_to_page = font.is_outline ? world_to_page : QTransform();
     const QColor color = [&] {
         unsigned int rgb = 0xFF000000u;

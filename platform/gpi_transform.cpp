@@ -18,11 +18,13 @@ struct Affine {
 };
 
 Affine to_affine(const MATRIXLF& m) {
-    return {m.fxM11 / 65536.0, m.fxM12 / 65536.0, m.fxM21 / 65536.0,
+    return {m.fxM11 / 65536.0, m.fxM12 / 65536.0,           m.fxM21 / 65536.0,
             m.fxM22 / 65536.0, static_cast<double>(m.lM31), static_cast<double>(m.lM32)};
 }
 
-bool fits(double v) { return std::isfinite(v) && std::fabs(v) < 2147483647.0; }
+bool fits(double v) {
+    return std::isfinite(v) && std::fabs(v) < 2147483647.0;
+}
 
 bool to_matrix(const Affine& x, MATRIXLF* out) {
     const double fa = std::round(x.a * 65536.0), fb = std::round(x.b * 65536.0);
@@ -30,14 +32,15 @@ bool to_matrix(const Affine& x, MATRIXLF* out) {
     const double e = std::round(x.e), f = std::round(x.f);
     if (!fits(fa) || !fits(fb) || !fits(fc) || !fits(fd) || !fits(e) || !fits(f))
         return false;
-    *out = {static_cast<FIXED>(fa), static_cast<FIXED>(fb), 0, static_cast<FIXED>(fc),
-            static_cast<FIXED>(fd), 0, static_cast<LONG>(e), static_cast<LONG>(f), 1};
+    *out = {static_cast<FIXED>(fa), static_cast<FIXED>(fb), 0,
+            static_cast<FIXED>(fc), static_cast<FIXED>(fd), 0,
+            static_cast<LONG>(e),   static_cast<LONG>(f),   1};
     return true;
 }
 
 // first then second (row vectors: p * first * second).
 Affine compose(const Affine& p, const Affine& q) {
-    return {p.a * q.a + p.b * q.c, p.a * q.b + p.b * q.d, p.c * q.a + p.d * q.c,
+    return {p.a * q.a + p.b * q.c, p.a * q.b + p.b * q.d,       p.c * q.a + p.d * q.c,
             p.c * q.b + p.d * q.d, p.e * q.a + p.f * q.c + q.e, p.e * q.b + p.f * q.d + q.f};
 }
 
@@ -58,7 +61,9 @@ bool apply(MATRIXLF* pmat, LONG options, const Affine& op) {
 
 namespace platform::host {
 
-MATRIXLF identity_matrix() { return {65536, 0, 0, 0, 65536, 0, 0, 0, 1}; }
+MATRIXLF identity_matrix() {
+    return {65536, 0, 0, 0, 65536, 0, 0, 0, 1};
+}
 
 POINTL world_to_page(const MATRIXLF& m, POINTL w) {
     // Exact in 64 bits, one rounding at the end.

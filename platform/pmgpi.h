@@ -110,6 +110,11 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG count, PCSZ text);
 LONG GpiCharString(HPS hps, LONG count, PCSZ text);
 // The corners of the text's box relative to its start: bottom-left, top-left, bottom-right,
 // top-right, and the concatenation point.
+constexpr LONG TXTBOX_BOTTOMLEFT = 0;
+constexpr LONG TXTBOX_TOPLEFT = 1;
+constexpr LONG TXTBOX_BOTTOMRIGHT = 2;
+constexpr LONG TXTBOX_TOPRIGHT = 3;
+constexpr LONG TXTBOX_CONCAT = 4;
 constexpr LONG TXTBOX_COUNT = 5;
 BOOL GpiQueryTextBox(HPS hps, LONG count, PCSZ text, LONG cptl, POINTL* aptl);
 

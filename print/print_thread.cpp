@@ -9,8 +9,7 @@
 namespace {
 
 void ReportStartFailure(PPARM pparm, PCSZ pszText) {
-    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Print Thread Error:"),
-               MPFROMP(pszText));
+    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Print Thread Error:"), MPFROMP(pszText));
 }
 
 void CopyBounded(CHAR* pszDest, std::size_t cbDest, PCSZ pszSrc) {

@@ -64,7 +64,23 @@ char* TakeText(MERGETABLE* pTable, ULONG cch) {
 }
 
 bool KeyLess(const MERGEENTRY& a, const MERGEENTRY& b) {
-    return std::memcmp(a.achKey, b.achKey, CB_SORTKEY) < 0;
+    for (int i = 0; i < CKEYWORDS; ++i) {
+        if (a.aullKey[i] != b.aullKey[i])
+            return a.aullKey[i] < b.aullKey[i];
+    }
+    return false;
+}
+
+void PackKey(const char* pszKey, std::uint64_t* pullKey) {
+    unsigned char ab[CKEYWORDS * 8] = {};
+    const std::size_t cch = std::strlen(pszKey);
+    std::memcpy(ab, pszKey, cch < sizeof ab ? cch : sizeof ab);
+    for (int i = 0; i < CKEYWORDS; ++i) {
+        std::uint64_t ull = 0;
+        for (int j = 0; j < 8; ++j)
+            ull = ull << 8 | ab[i * 8 + j];
+        pullKey[i] = ull;
+    }
 }
 
 } // namespace
@@ -79,7 +95,7 @@ int AddMergeRecord(MERGETABLE* pTable, const char* pszKey, const char* pszTime,
     std::memcpy(pchText, pchRecord, cchRecord);
     MERGEENTRY& entry = pTable->paEntry[pTable->ulCount++];
     std::memset(&entry, 0, sizeof entry);
-    CopyText(entry.achKey, CB_SORTKEY, pszKey);
+    PackKey(pszKey, entry.aullKey);
     CopyText(entry.achTime, CB_NODE_TIME, pszTime);
     entry.pchRecord = pchText;
     entry.cchRecord = cchRecord;
@@ -92,10 +108,22 @@ void OrderMergeTable(MERGETABLE* pTable) {
     if (pBegin == pEnd)
         return;
     MERGEENTRY* pRun = std::is_sorted_until(pBegin, pEnd, KeyLess);
+    if (pRun == pBegin + 1) {
+        // A strictly descending run has no equal keys, so turning it round keeps file order.
+        MERGEENTRY* pDown = pBegin + 1;
+        while (pDown != pEnd && KeyLess(*pDown, *(pDown - 1)))
+            ++pDown;
+        std::reverse(pBegin, pDown);
+        pRun = std::is_sorted_until(pBegin, pEnd, KeyLess);
+    }
     if (pRun == pEnd)
         return;
     std::stable_sort(pRun, pEnd, KeyLess);
     std::inplace_merge(pBegin, pRun, pEnd, KeyLess);
+}
+
+bool IsSameKey(const MERGEENTRY& a, const MERGEENTRY& b) {
+    return !KeyLess(a, b) && !KeyLess(b, a);
 }
 
 void FreeMergeTable(MERGETABLE* pTable) {

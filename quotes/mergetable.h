@@ -10,8 +10,14 @@
 #include <cstddef>
 #include <vector>
 
+#include <cstdint>
+
+// The sort key as three big-endian words of its zero-padded text: comparing the words in
+// order compares the texts, without a byte loop per comparison.
+constexpr int CKEYWORDS = (CB_SORTKEY + 7) / 8;
+
 struct MERGEENTRY {
-    char achKey[CB_SORTKEY];    // zero-padded, so whole arrays compare as the texts do
+    std::uint64_t aullKey[CKEYWORDS];
     char achTime[CB_NODE_TIME]; // zero-padded
     const char* pchRecord;
     ULONG cchRecord;
@@ -32,8 +38,12 @@ struct MERGETABLE {
 int AddMergeRecord(MERGETABLE* pTable, const char* pszKey, const char* pszTime,
                    const char* pchRecord, ULONG cchRecord);
 
-// Orders the entries by key, keeping file order among equal keys; linear when they already
-// are in order, and O(k log k) more for k records out of order after an ordered run.
+// Whether two entries have the same date.
+bool IsSameKey(const MERGEENTRY& a, const MERGEENTRY& b);
+
+// Orders the entries by key, keeping file order among equal keys: linear when they are in
+// order or in strictly reverse order, O(k log k) more for k records out of order after such
+// a run, O(n log n) at worst.
 void OrderMergeTable(MERGETABLE* pTable);
 
 // Releases every block of the table (diagnostic for a failed release).

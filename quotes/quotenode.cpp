@@ -7,16 +7,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 int FixDate(const char* pszDate, char* pszKey) {
     char aszPiece[3][CB_DATE_PIECE];
-    const char* p = pszDate;
+    const char* pszCursor = pszDate;
     for (auto& szPiece : aszPiece) {
         TEXTSPAN span;
-        if (!NextToken(&p, '/', &span) || !CopyText(szPiece, CB_DATE_PIECE, span.pch, span.cch))
+        if (!NextToken(&pszCursor, '/', &span) || !CopyText(szPiece, CB_DATE_PIECE, span.pch, span.cch))
             return 0;
     }
-    std::snprintf(pszKey, CB_SORTKEY, "%s/%s/%s", aszPiece[2], aszPiece[0], aszPiece[1]);
+    // "%s/%s/%s" of year, month and day; each piece fits, so the key does.
+    char* p = pszKey;
+    for (int i : {2, 0, 1}) {
+        const std::size_t cch = std::strlen(aszPiece[i]);
+        std::memcpy(p, aszPiece[i], cch);
+        p += cch;
+        *p++ = '/';
+    }
+    p[-1] = '\0';
     return 1;
 }
 

@@ -59,8 +59,7 @@ ULONG PickSurvivor(const MERGETABLE& table, ULONG* pi) {
     const MERGEENTRY* pa = table.paEntry;
     ULONG iBest = *pi;
     ULONG i = *pi + 1;
-    for (; i < table.ulCount && std::memcmp(pa[i].achKey, pa[iBest].achKey, CB_SORTKEY) == 0;
-         ++i) {
+    for (; i < table.ulCount && IsSameKey(pa[i], pa[iBest]); ++i) {
         if (std::memcmp(pa[iBest].achTime, pa[i].achTime, CB_NODE_TIME) < 0)
             iBest = i;
     }

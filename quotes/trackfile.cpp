@@ -20,10 +20,6 @@ const char* SymbolProblem(const char* pszSymbol) {
         return "it is empty";
     if (cch > CCH_SYMBOL_MAX)
         return "it is longer than 75 characters";
-    if (std::strcmp(pszSymbol, ".") == 0 || std::strcmp(pszSymbol, "..") == 0)
-        return "it names a folder";
-    if (pszSymbol[0] == '.')
-        return "it starts with \".\"";
     for (const char* p = pszSymbol; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '/')
@@ -35,6 +31,10 @@ const char* SymbolProblem(const char* pszSymbol) {
         if (c < 0x20 || c == 0x7f)
             return "it holds a control character";
     }
+    if (std::strcmp(pszSymbol, ".") == 0 || std::strcmp(pszSymbol, "..") == 0)
+        return "it names a folder";
+    if (pszSymbol[0] == '.')
+        return "it starts with \".\"";
     return nullptr;
 }
 

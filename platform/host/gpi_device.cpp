@@ -69,10 +69,11 @@ std::shared_ptr<DeviceContext> find_device_context(HDC hdc) {
     return hdc == 0 ? nullptr : device_contexts().get(hdc);
 }
 
-void remove_device_context(HDC hdc) { device_contexts().remove(hdc); }
+void remove_device_context(HDC hdc) {
+    device_contexts().remove(hdc);
+}
 
-QTransform page_to_device_transform(ULONG page_units, QSize device_size, long ppm_x,
-                                    long ppm_y) {
+QTransform page_to_device_transform(ULONG page_units, QSize device_size, long ppm_x, long ppm_y) {
     double sx = 1;
     double sy = 1;
     if (page_units == PU_LOMETRIC && ppm_x > 0 && ppm_y > 0) {

@@ -18,9 +18,9 @@
 namespace platform::host {
 
 struct LogicalFont {
-    QString family;         // the host family drawn
+    QString family; // the host family drawn
     char facename[FACESIZE] = {};
-    bool is_outline = false; // sized by the character box
+    bool is_outline = false;   // sized by the character box
     LONG max_baseline_ext = 0; // page units, for fonts not sized by the character box
     USHORT selection = 0;
 };

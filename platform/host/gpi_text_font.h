@@ -16,11 +16,11 @@ QString from_cp850(std::string_view bytes);
 
 // The font in effect on a presentation space.
 struct ActiveFont {
-    QFont reference;        // at reference_pixels
+    QFont reference;         // at reference_pixels
     bool is_outline = false; // scaled with the view matrix; else fixed in page units
     bool is_exact = false;
-    double em = 0;          // em height: world units (outline) or page units (others)
-    double x_stretch = 1;   // character box width over height
+    double em = 0;        // em height: world units (outline) or page units (others)
+    double x_stretch = 1; // character box width over height
     QString facename;
 };
 constexpr int reference_pixels = 256;

@@ -7,8 +7,14 @@ namespace testkit {
 Recording::Recording(HPS hps) : m_hps(hps) {
     m_is_attached =
         platform::host::set_gpi_record_hook(hps, [this](const platform::host::GpiRecord& r) {
-            Primitive p{static_cast<Primitive::Kind>(r.kind), r.color, r.line_type, r.points,
-                        r.h_round, r.v_round, r.control, r.text};
+            Primitive p{static_cast<Primitive::Kind>(r.kind),
+                        r.color,
+                        r.line_type,
+                        r.points,
+                        r.h_round,
+                        r.v_round,
+                        r.control,
+                        r.text};
             std::lock_guard lock(m_mutex);
             m_primitives.push_back(std::move(p));
         });
@@ -34,7 +40,9 @@ std::vector<Primitive> Recording::of_kind(Primitive::Kind kind) const {
     return result;
 }
 
-std::size_t Recording::count(Primitive::Kind kind) const { return of_kind(kind).size(); }
+std::size_t Recording::count(Primitive::Kind kind) const {
+    return of_kind(kind).size();
+}
 
 std::vector<std::string> Recording::texts() const {
     std::vector<std::string> result;

@@ -31,7 +31,9 @@ Surface::Surface(int width, int height, unsigned int rgb) : m_state(std::make_sh
     m_hdc = platform::host::open_surface_dc(m_state->surface, 0);
 }
 
-Surface::~Surface() { platform::host::remove_device_context(m_hdc); }
+Surface::~Surface() {
+    platform::host::remove_device_context(m_hdc);
+}
 
 int Surface::width() const {
     std::lock_guard lock(m_state->surface->mutex);
@@ -69,9 +71,13 @@ void Surface::fill(unsigned int rgb) {
     m_state->surface->image.fill(QColor::fromRgb(rgb | 0xFF000000u));
 }
 
-int Surface::change_count() const { return m_state->changes.load(); }
+int Surface::change_count() const {
+    return m_state->changes.load();
+}
 
-bool Surface::were_changes_reported_unlocked() const { return !m_state->is_locked_report.load(); }
+bool Surface::were_changes_reported_unlocked() const {
+    return !m_state->is_locked_report.load();
+}
 
 unsigned int Surface::background_rgb() {
     return platform::host::window_background_rgb() & 0xFFFFFFu;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 using namespace gpi_test;
 
@@ -35,8 +35,8 @@ class GpiFontTest : public GpiTest {
     }
     static LONG text_width(HPS hps, const char* text) {
         POINTL box[TXTBOX_COUNT];
-        EXPECT_TRUE(GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text,
-                                    TXTBOX_COUNT, box));
+        EXPECT_TRUE(
+            GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box));
         return box[4].x;
     }
     // Columns and rows (image coordinates) holding ink.

@@ -20,17 +20,32 @@ class GpiStopDrawTest : public GpiTest {};
 
 // Every drawing call the program makes, each reporting whether it drew.
 const std::vector<std::pair<const char*, std::function<bool(HPS)>>> drawing_calls = {
-    {"GpiMove", [](HPS h) { const POINTL p{5, 5}; return GpiMove(h, &p) == TRUE; }},
-    {"GpiLine", [](HPS h) { const POINTL p{20, 5}; return GpiLine(h, &p) == GPI_OK; }},
+    {"GpiMove",
+     [](HPS h) {
+         const POINTL p{5, 5};
+         return GpiMove(h, &p) == TRUE;
+     }},
+    {"GpiLine",
+     [](HPS h) {
+         const POINTL p{20, 5};
+         return GpiLine(h, &p) == GPI_OK;
+     }},
     {"GpiPolyLine",
      [](HPS h) {
          const POINTL p[] = {{20, 20}, {5, 20}};
          return GpiPolyLine(h, 2, p) == GPI_OK;
      }},
-    {"GpiBox", [](HPS h) { const POINTL p{15, 15}; return GpiBox(h, DRO_FILL, &p, 0, 0) == GPI_OK; }},
+    {"GpiBox",
+     [](HPS h) {
+         const POINTL p{15, 15};
+         return GpiBox(h, DRO_FILL, &p, 0, 0) == GPI_OK;
+     }},
     {"GpiBeginArea", [](HPS h) { return GpiBeginArea(h, BA_NOBOUNDARY) == TRUE; }},
     {"GpiCharStringAt",
-     [](HPS h) { const POINTL p{2, 8}; return GpiCharStringAt(h, &p, 3, "abc") == GPI_OK; }},
+     [](HPS h) {
+         const POINTL p{2, 8};
+         return GpiCharStringAt(h, &p, 3, "abc") == GPI_OK;
+     }},
     {"GpiCharString", [](HPS h) { return GpiCharString(h, 3, "abc") == GPI_OK; }},
     {"WinFillRect",
      [](HPS h) {

@@ -29,9 +29,8 @@ class GpiTest : public ::testing::Test {
     // A presentation space in pels on the device, or on no device with hdc 0.
     HPS make_ps(HDC hdc = 0) {
         const SIZEL page{0, 0};
-        const HPS hps = GpiCreatePS(0, hdc, &page,
-                                    PU_PELS | GPIF_DEFAULT | GPIT_MICRO |
-                                        (hdc ? GPIA_ASSOC : GPIA_NOASSOC));
+        const HPS hps = GpiCreatePS(
+            0, hdc, &page, PU_PELS | GPIF_DEFAULT | GPIT_MICRO | (hdc ? GPIA_ASSOC : GPIA_NOASSOC));
         EXPECT_NE(hps, 0u);
         m_spaces.push_back(hps);
         return hps;

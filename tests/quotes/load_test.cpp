@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrackCase{"seven_fields", "2\n" + day_record(1, 1) + "01/02/1994,16:00,1,1,1,1,1\n",
                      "ReadPData: A record of IBM.QTS has fewer than 8 fields, line 3.",
                      "Track file error"},
-        BadTrackCase{"count_without_records", "5\n",
+        BadTrackCase{"count_without_records", "1\n",
                      "ReadPData: No record in IBM.QTS, line 2.", "Track file error"},
         BadTrackCase{"count_beyond_32_bits", "4000000000\n" + day_record(1, 1),
                      "No enough memory!", "Error allocate memory"},

@@ -5,6 +5,7 @@
 #include "quotenode.h"
 #include "sortquote.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Quotes, Merge, ::testing::ValuesIn(kMergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuoteTest, WrongDatesAreReportedAndDropped) {
-    m_folder.write("IBM.QTS", rec("13-05-1994", "16:00") + rec("05/11/1994", "16:00") +
+    m_folder.write("IBM.QTS", rec("05/11/1994", "16:00") + rec("13-05-1994", "16:00") +
                                   rec("05/11/12345678", "16:00") + "no time field\n");
     EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
     EXPECT_EQ(m_folder.read("IBM.QTS"), "1\n" + rec("05/11/1994", "16:00"));
@@ -191,6 +192,18 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
                 date = (random() % 2 ? "0" : "1") + std::to_string(random() % 3) + "/" +
                        std::to_string(10 + random() % 5) + "/" + std::to_string(1990 + random() % 4);
             lines.push_back(rec(date, times[random() % 6], i));
+        }
+        if (seed % 3 == 0) {
+            // Mostly newest first, the order a reversed history arrives in, then the rest.
+            const auto key = [](const std::string& line) {
+                char k[CB_SORTKEY] = "";
+                FixDate(line.substr(0, line.find(',')).c_str(), k);
+                return std::string(k);
+            };
+            std::stable_sort(lines.begin() + (seed % 2), lines.end() - 5,
+                             [&](const std::string& a, const std::string& b) {
+                                 return key(a) > key(b);
+                             });
         }
         std::string content;
         for (const auto& line : lines)

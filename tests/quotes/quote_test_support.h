@@ -3,6 +3,7 @@
 #pragma once
 
 #include "doscalls.h"
+#include "pmwin.h"
 #include "readpdata.h"
 #include "scripted_user.h"
 #include "trackdata.h"

@@ -48,8 +48,9 @@ TEST_P(RefusedSymbol, IsRefusedByEveryOperationBeforeAnyFile) {
     }
     // The symbol is named, control characters shown so the message stays one line.
     EXPECT_EQ(seen[0].text.find('\t'), std::string::npos);
-    if (GetParam().symbol.size() > 1 && GetParam().symbol.find('\t') == std::string::npos)
+    if (GetParam().symbol.size() > 1 && GetParam().symbol.find('\t') == std::string::npos) {
         EXPECT_NE(seen[0].text.find(GetParam().symbol), std::string::npos);
+    }
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(m_folder.path()))
@@ -62,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Quotes, RefusedSymbol, ::testing::ValuesIn(kRefused),
 
 TEST_F(QuoteTest, SeventyFiveCharactersAreAccepted) {
     const std::string symbol(75, 'A');
-    m_folder.write("cap.txt", "PRODIGY (R) 05/12/1994 16:05\n" + symbol + " 1  -1/4  1  1  1  5\n");
-    EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", symbol.c_str()), 1);
+    m_folder.write("cap.csv", "\"" + symbol + "\",\"05/12/94\",1,1,1,1,1,5\n");
+    EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "cap.csv", symbol.c_str()), 1);
     EXPECT_TRUE(m_folder.exists(symbol + ".QTS"));
     EXPECT_TRUE(box_texts().empty());
 }

@@ -134,9 +134,13 @@ TEST_F(QuoteTest, EachSectionGivesOneRecordAndLaterLinesAreDuplicates) {
 }
 
 TEST_F(QuoteTest, IbmxIsTakenForIbm) {
-    m_folder.write("cap.txt", capture("IBMX 54  -1/4  54  54  54  7\n"));
+    // Read as IBM's quote line, whose last price is then the text "X".
+    m_folder.write("cap.txt", capture("IBMX  54  -1/4  54  54  54  7\n"));
+    testing::internal::CaptureStdout();
     EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 1);
-    EXPECT_EQ(m_folder.read("IBM.QTS").substr(0, 23), "05/12/1994,16:05,54.000");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_folder.read("IBM.QTS"),
+              "05/12/1994,16:05,0.000000,54.000000,-0.250000,54.000000,54.000000,54\n");
 }
 
 TEST_F(QuoteTest, ClosePriceBeforeTheQuoteStopsTheImport) {

@@ -1,0 +1,102 @@
+// A test fixture that runs the whole program in-process and headless: a fresh working folder
+// (with the help library unless a test leaves it out), a scripted user for the message boxes,
+// a virtual clock standing at a fixed moment, and a watchdog. start() runs the command line and
+// Initialize; TearDown runs EndProgram once.
+#pragma once
+
+#include "command_line.h"
+#include "doscalls.h"
+#include "gui_user.h"
+#include "parm.h"
+#include "program.h"
+#include "scripted_user.h"
+#include "virtual_clock.h"
+#include "watchdog.h"
+#include "working_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quotara_test {
+
+inline std::filesystem::path help_library_path() {
+    return std::filesystem::path(QUOTARA_TEST_DATA).parent_path().parent_path() / "data" /
+           "QUOTARA.HLP";
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Reads a flag of the record under the draw mutex, as the program's threads do.
+template <typename F> auto under_draw_lock(F f) {
+    DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
+    auto result = f();
+    DosReleaseMutexSem(Parm.hmtxDraw);
+    return result;
+}
+
+class RunningProgram : public ::testing::Test {
+  protected:
+    struct Options {
+        bool has_help_library = true;
+        ULONG fail_step = 0;
+        std::vector<std::string> arguments = {};
+    };
+
+    // The clock stands at Tuesday 15 March 1994, 15:00:00 unless a test sets another start.
+    explicit RunningProgram(int hour = 15, int minute = 0, int second = 0)
+        : m_clock(1994, 3, 15, hour, minute, second) {}
+
+    BOOL start() { return start(Options{}); }
+    BOOL start(const Options& options) {
+        if (options.has_help_library)
+            m_folder.write("QUOTARA.HLP", read_file(help_library_path()));
+        std::vector<std::string> args = {"quotara"};
+        args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+        ulInitFailStep = options.fail_step;
+        m_is_started = true;
+        return Initialize();
+    }
+
+    // The draw thread has measured the first picture, drawn it and waits again.
+    bool wait_for_picture() {
+        return testkit::pump_until([] {
+            return under_draw_lock([] {
+                return Parm.fPictureActive && Parm.lDrawKind == 1 && !Parm.fEraseBackground &&
+                       Parm.fDrawIdle;
+            });
+        });
+    }
+
+    // Lets the posted commands and paints of the moment run out.
+    void settle() { testkit::pump_for(150); }
+
+    void TearDown() override {
+        if (m_is_started)
+            EndProgram();
+        ulInitFailStep = 0;
+        testkit::reset_quit_seen();
+    }
+
+    testkit::Watchdog m_watchdog{60, "quotara program test"};
+    testkit::WorkingFolder m_folder;
+    testkit::VirtualClock m_clock;
+    testkit::ScriptedUser m_user;
+    bool m_is_started = false;
+};
+
+} // namespace quotara_test

@@ -1,0 +1,94 @@
+#include "../app/running_program.h"
+#include "do_draw.h"
+#include "draw_thread.h"
+#include "main_window.h"
+#include "pmgpi.h"
+#include "pmwin.h"
+#include "recording.h"
+#include "res_ids.h"
+
+#include <cstring>
+
+namespace {
+
+using quotara_test::RunningProgram;
+using quotara_test::under_draw_lock;
+using testkit::Primitive;
+
+class Drawing : public RunningProgram {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(start(), 1);
+        ASSERT_TRUE(wait_for_picture());
+        settle();
+    }
+    static std::string message() {
+        return under_draw_lock([] { return std::string(Parm.szMessage); });
+    }
+    static void paint() {
+        WinInvalidateRect(Parm.hwndClient, nullptr, FALSE);
+        testkit::pump_for(150);
+    }
+};
+
+TEST_F(Drawing, FirstPictureIsTheMeasuredClock) {
+    EXPECT_EQ(ulShowChart, 0u);
+    const RECTL& rcl = Parm.DrawState.rclBounds;
+    // The marks reach radius 90 (plus their size) in every direction.
+    EXPECT_LE(rcl.xLeft, -90);
+    EXPECT_GE(rcl.xRight, 90);
+    EXPECT_LE(rcl.yBottom, -89);
+    EXPECT_GE(rcl.yTop, 90);
+    EXPECT_EQ(message(), "");
+}
+
+TEST_F(Drawing, EveryPaintRedrawsThePicture) {
+    testkit::Recording recording(Parm.hpsClient);
+    paint();
+    EXPECT_EQ(recording.count(Primitive::Kind::Box), 60u);
+    paint();
+    EXPECT_EQ(recording.count(Primitive::Kind::Box), 120u);
+}
+
+TEST_F(Drawing, FailedSizingPassShowsTheErrorUntilTheNextPictureSetUp) {
+    // The closing chart has no drawing routine in this version: its sizing pass fails.
+    ulShowChart = IDM_SHOWCLOSING;
+    RedrawPicture(&Parm);
+    ASSERT_TRUE(testkit::pump_until([] { return message() == "Error while drawing metafile "; }));
+    settle();
+
+    testkit::Recording recording(Parm.hpsClient);
+    for (int i = 0; i < 3; i++) {
+        paint();
+        EXPECT_EQ(message(), "Error while drawing metafile ");
+    }
+    testkit::resize_client(Parm.hwndFrame, 420, 330);
+    testkit::pump_for(150);
+    EXPECT_EQ(message(), "Error while drawing metafile ");
+    EXPECT_EQ(recording.count(Primitive::Kind::Erase), 0u); // no picture is drawn meanwhile
+    EXPECT_EQ(recording.count(Primitive::Kind::Box), 0u);
+
+    // Choosing the clock sets the picture up anew (command 206) and leaves message mode.
+    WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_CLOCK), 0);
+    ASSERT_TRUE(testkit::pump_until([] { return message().empty(); }));
+    ASSERT_TRUE(wait_for_picture());
+    EXPECT_TRUE(testkit::pump_until([&] { return recording.count(Primitive::Kind::Box) >= 60; }));
+}
+
+TEST_F(Drawing, SetUpIsSkippedWhileThePictureIsSetUp) {
+    testkit::Recording recording(Parm.hpsClient);
+    WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE), 0);
+    settle();
+    EXPECT_EQ(recording.count(Primitive::Kind::Box), 0u);
+    EXPECT_EQ(Parm.lDrawKind, 1);
+}
+
+TEST_F(Drawing, SkippedDrawingDrawsNothing) {
+    testkit::Recording recording(Parm.hpsClient);
+    DRAWSTATE ds = Parm.DrawState;
+    ds.fGoAhead = 0;
+    EXPECT_EQ(DoDraw(Parm.hpsClient, &ds, 0), DRAW_SKIPPED);
+    EXPECT_TRUE(recording.primitives().empty());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// quotara-track: import text or delimited captures into a symbol's track file, merge it, or
+// show it loaded with its moving average. Exit code 0 when every step succeeded, 1 otherwise,
+// 2 for a usage error.
+#include "quotara_track.h"
+
+#include "console.h"
+#include "delimited.h"
+#include "getquotes.h"
+#include "pmwin.h"
+#include "sortquote.h"
+#include "trackdata.h"
+#include "trackfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+
+constexpr const char* usage_text =
+    "usage: quotara-track import SYMBOL FILE...      import text captures, then merge\n"
+    "       quotara-track import-csv SYMBOL FILE...  import delimited captures, then merge\n"
+    "       quotara-track merge SYMBOL               merge the track file SYMBOL.QTS\n"
+    "       quotara-track show [--period N] SYMBOL   load SYMBOL.QTS with its N-day moving\n"
+    "                                                average (N: 3, 5, 10, 21 or 30; 21)\n"
+    "       quotara-track --help\n"
+    "Works in the current folder. Message boxes are written as lines: information on\n"
+    "standard output, everything else on standard error.\n";
+
+int usage_error(const char* why) {
+    std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
+    return exit_usage;
+}
+
+// The symbol dialog stores what the user types in upper case.
+std::string upper_symbol(const std::string& text) {
+    std::string symbol = text;
+    for (char& c : symbol) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return symbol;
+}
+
+void select_symbol(const std::string& symbol) {
+    std::snprintf(szSymbolSelected, sizeof szSymbolSelected, "%s", symbol.c_str());
+}
+
+using ImportFunction = int (*)(HWND, const char*, const char*);
+
+int run_import(const std::string& symbol, const std::vector<std::string>& files,
+               ImportFunction import, bool is_text) {
+    if (is_text && symbol.starts_with("&")) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
+                      "Does not support special symbol in this version.", "Error Message", 222,
+                      MB_CANCEL | MB_ERROR | MB_MOVEABLE);
+        return exit_failed;
+    }
+    if (!CheckSymbol(HWND_DESKTOP, symbol.c_str()))
+        return exit_failed;
+    select_symbol(symbol);
+    bool is_ok = true;
+    // A file that fails does not stop the others, nor the merge.
+    for (const std::string& file : files)
+        is_ok = import(HWND_DESKTOP, file.c_str(), symbol.c_str()) && is_ok;
+    is_ok = SortQuote(HWND_DESKTOP, symbol.c_str(), TRACK_EXT) && is_ok;
+    return is_ok ? exit_ok : exit_failed;
+}
+
+int run_merge(const std::string& symbol) {
+    if (!CheckSymbol(HWND_DESKTOP, symbol.c_str()))
+        return exit_failed;
+    select_symbol(symbol);
+    return SortQuote(HWND_DESKTOP, symbol.c_str(), TRACK_EXT) ? exit_ok : exit_failed;
+}
+
+bool parse_period(const std::string& text, int* period_days) {
+    for (int allowed : {3, 5, 10, 21, 30}) {
+        if (text == std::to_string(allowed)) {
+            *period_days = allowed;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::use_console_message_boxes();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage_text, stdout);
+            return exit_ok;
+        }
+    }
+    if (args.empty())
+        return usage_error("no command given");
+    const std::string command = args[0];
+    args.erase(args.begin());
+
+    if (command == "import" || command == "import-csv") {
+        if (args.size() < 2)
+            return usage_error("import needs a symbol and at least one file");
+        const std::vector<std::string> files(args.begin() + 1, args.end());
+        const bool is_text = command == "import";
+        return run_import(upper_symbol(args[0]), files, is_text ? GetQuotes : GetPQDelimited,
+                          is_text);
+    }
+    if (command == "merge") {
+        if (args.size() != 1)
+            return usage_error("merge needs exactly one symbol");
+        return run_merge(upper_symbol(args[0]));
+    }
+    if (command == "show") {
+        int period_days = DEFAULT_PERIOD;
+        if (!args.empty() && args[0] == "--period") {
+            if (args.size() < 2 || !parse_period(args[1], &period_days))
+                return usage_error("--period takes 3, 5, 10, 21 or 30");
+            args.erase(args.begin(), args.begin() + 2);
+        }
+        if (args.size() != 1)
+            return usage_error("show needs exactly one symbol");
+        return quotara_track::run_show(upper_symbol(args[0]), period_days);
+    }
+    return usage_error(("unknown command \"" + command + "\"").c_str());
+}
