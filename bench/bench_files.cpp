@@ -42,7 +42,8 @@ std::string track_records(int records, Order order) {
     text.reserve(static_cast<std::size_t>(records) * 80);
     char line[128];
     for (std::size_t i = 0; i < days.size(); ++i) {
-        std::snprintf(line, sizeof line, "%s,%02d:%02d,%d.375000,-0.250000,52.500000,52.625000,"
+        std::snprintf(line, sizeof line,
+                      "%s,%02d:%02d,%d.375000,-0.250000,52.500000,52.625000,"
                       "52.125000,%d\n",
                       date_of(days[i]).c_str(), 9 + static_cast<int>(i % 8),
                       static_cast<int>(i % 60), 10 + days[i] % 90, 1000 + days[i]);

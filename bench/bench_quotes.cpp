@@ -37,8 +37,7 @@ BENCHMARK(bm_import_text)->Arg(100000)->Unit(benchmark::kMillisecond);
 void bm_merge(benchmark::State& state, bench_files::Order order) {
     testkit::WorkingFolder folder;
     testkit::ScriptedUser user;
-    const std::string records =
-        bench_files::track_records(static_cast<int>(state.range(0)), order);
+    const std::string records = bench_files::track_records(static_cast<int>(state.range(0)), order);
     for (auto _ : state) {
         state.PauseTiming();
         write_file("IBM.QTS", records);
@@ -50,11 +49,20 @@ void bm_merge(benchmark::State& state, bench_files::Order order) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK_CAPTURE(bm_merge, in_date_order, bench_files::Order::ascending)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bm_merge, reverse_date_order, bench_files::Order::descending)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bm_merge, shuffled_10pc_repeats, bench_files::Order::shuffled)
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void release_series() {
     if (pafLast)
@@ -75,10 +83,10 @@ void bm_load_with_average(benchmark::State& state) {
     write_file("IBM.QTS", std::to_string(days) + "\n" +
                               bench_files::track_records(days, bench_files::Order::ascending));
     for (auto _ : state) {
-        if (!ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked,
-                       &pafLow, &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid,
-                       &fMaxOpenAsked, &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate,
-                       szFirstTime, szLastDate, szLastTime) ||
+        if (!ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
+                       &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
+                       &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate, szFirstTime,
+                       szLastDate, szLastTime) ||
             !XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg))
             state.SkipWithError("load failed");
         state.PauseTiming();

@@ -50,15 +50,15 @@ inline void track_merge(const std::uint8_t* data, std::size_t size) {
 inline void track_load(const std::uint8_t* data, std::size_t size) {
     if (write_input("IBM.QTS", data, size)) {
         LONG days = 0, max_volume = 0;
-        float *last = nullptr, *change = nullptr, *open = nullptr, *low = nullptr,
-              *high = nullptr, *average = nullptr;
+        float *last = nullptr, *change = nullptr, *open = nullptr, *low = nullptr, *high = nullptr,
+              *average = nullptr;
         LONG* volume = nullptr;
         float max_last, min_last, max_change, max_open, min_low, max_high;
         char first_date[CB_DATE] = "", first_time[CB_TIME] = "", last_date[CB_DATE] = "",
              last_time[CB_TIME] = "";
-        if (ReadPData(HWND_DESKTOP, &days, &last, &change, &open, &low, &high, &volume,
-                      &max_last, &min_last, &max_change, &max_open, &min_low, &max_high,
-                      &max_volume, "IBM", first_date, first_time, last_date, last_time)) {
+        if (ReadPData(HWND_DESKTOP, &days, &last, &change, &open, &low, &high, &volume, &max_last,
+                      &min_last, &max_change, &max_open, &min_low, &max_high, &max_volume, "IBM",
+                      first_date, first_time, last_date, last_time)) {
             // Touch every loaded element, as a chart would.
             volatile float sum = 0.0f;
             for (LONG i = 0; i < days; ++i)

@@ -16,7 +16,9 @@ constexpr int CCH_VOLUME = 11;
 // a record too long for the line buffers that read it back.
 constexpr float PRICE_LIMIT = 1e10f;
 
-bool EndsToken(char c) { return c == ' ' || c == '\0' || c == '\n' || c == '\r'; }
+bool EndsToken(char c) {
+    return c == ' ' || c == '\0' || c == '\n' || c == '\r';
+}
 
 // Splits "num/den" (cch characters at pch, holding a '/') into the two fraction buffers.
 int SplitFraction(const char* pch, std::size_t cch, char* pszNumerator, char* pszDenominator) {
@@ -38,9 +40,9 @@ int ReadPrice(const char** ppszCursor, float* pfValue) {
     char szDenominator[CB_FRACTION] = "";
     if (!ReadNumber(ppszCursor, szWhole, szNumerator, szDenominator))
         return 0;
-    const float fValue = DoubleToFloat(TextToDouble(szWhole)) +
-                         DoubleToFloat(TextToDouble(szNumerator)) /
-                             DoubleToFloat(TextToDouble(szDenominator));
+    const float fValue =
+        DoubleToFloat(TextToDouble(szWhole)) +
+        DoubleToFloat(TextToDouble(szNumerator)) / DoubleToFloat(TextToDouble(szDenominator));
     if (!std::isfinite(fValue) || std::fabs(fValue) >= PRICE_LIMIT)
         return 0;
     *pfValue = fValue;
@@ -49,8 +51,7 @@ int ReadPrice(const char** ppszCursor, float* pfValue) {
 
 } // namespace
 
-int ReadNumber(const char** ppszCursor, char* pszWhole, char* pszNumerator,
-               char* pszDenominator) {
+int ReadNumber(const char** ppszCursor, char* pszWhole, char* pszNumerator, char* pszDenominator) {
     const char* p = *ppszCursor;
     while (*p == ' ')
         ++p;

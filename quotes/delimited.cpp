@@ -19,7 +19,9 @@ std::string Format(const char* pszFormat, const char* pszText) {
     return szText;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The record's date from the capture's date field: characters 2 to 7 (month, "/", day, "/")
 // and the century of the two-digit year in characters 8 and 9.
@@ -40,9 +42,9 @@ void MakeRecordDate(TEXTSPAN span, char* pszDate) {
 
 } // namespace
 
-int GetPDelimitedData(HWND /*hwnd*/, const char* pszLine, const char* /*pszSymbol*/,
-                      float* pfLast, float* pfChangeBid, float* pfOpenAsked, float* pfHigh,
-                      float* pfLow, LONG* plVolume, char* pszDate) {
+int GetPDelimitedData(HWND /*hwnd*/, const char* pszLine, const char* /*pszSymbol*/, float* pfLast,
+                      float* pfChangeBid, float* pfOpenAsked, float* pfHigh, float* pfLow,
+                      LONG* plVolume, char* pszDate) {
     // Split a copy, so the capture's own line stays as it was read.
     char szCopy[CB_LINE];
     CopyText(szCopy, sizeof szCopy, pszLine);

@@ -103,10 +103,9 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         if (std::strncmp(szLine, pszSymbol, cchSymbol) != 0)
             continue;
         if (section == Section::after_quote) {
-            ShowQuoteBox(hwnd,
-                         Format("Duplicate Quote at File: %s, Line: %ld", pszFileName, lLine)
-                             .c_str(),
-                         nullptr, MB_WARNING);
+            ShowQuoteBox(
+                hwnd, Format("Duplicate Quote at File: %s, Line: %ld", pszFileName, lLine).c_str(),
+                nullptr, MB_WARNING);
             continue;
         }
         float fLast = 0, fChangeBid = 0, fOpenAsked = 0, fHigh = 0, fLow = 0;
@@ -116,8 +115,8 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         std::snprintf(szTime, sizeof szTime, "%s:%s", szHour, szMinute);
         if (!GetDayData(hwnd, szLine, pszSymbol, &fLast, &fChangeBid, &fOpenAsked, &fHigh, &fLow,
                         &lVolume) ||
-            !FormatQuoteRecord(szRecord, szDate, szTime, fLast, fChangeBid, fOpenAsked, fHigh,
-                               fLow, lVolume)) {
+            !FormatQuoteRecord(szRecord, szDate, szTime, fLast, fChangeBid, fOpenAsked, fHigh, fLow,
+                               lVolume)) {
             std::printf("Error: GetDayData...\n");
             rc = 0;
             break;

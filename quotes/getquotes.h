@@ -27,8 +27,7 @@ int GetDateTime(const char* pszLine, char* pszMonth, char* pszDay, char* pszYear
 // Parses the quote line of pszSymbol; returns 1 with the six values, or 0 after writing the
 // diagnostic of the column that failed.
 int GetDayData(HWND hwnd, const char* pszLine, const char* pszSymbol, float* pfLast,
-               float* pfChangeBid, float* pfOpenAsked, float* pfHigh, float* pfLow,
-               LONG* plVolume);
+               float* pfChangeBid, float* pfOpenAsked, float* pfHigh, float* pfLow, LONG* plVolume);
 
 // Reads one price at *ppszCursor into whole part, numerator and denominator (CB_WHOLE,
 // CB_FRACTION and CB_FRACTION bytes, cleared by the caller) and leaves the cursor on the space

@@ -102,10 +102,18 @@ LONG ParseLong(const char* p, const char* end) {
 
 } // namespace
 
-double TextToDouble(const char* psz) { return ParseDouble(psz, psz + std::strlen(psz)); }
-double SpanToDouble(TEXTSPAN span) { return ParseDouble(span.pch, span.pch + span.cch); }
-LONG TextToLong(const char* psz) { return ParseLong(psz, psz + std::strlen(psz)); }
-LONG SpanToLong(TEXTSPAN span) { return ParseLong(span.pch, span.pch + span.cch); }
+double TextToDouble(const char* psz) {
+    return ParseDouble(psz, psz + std::strlen(psz));
+}
+double SpanToDouble(TEXTSPAN span) {
+    return ParseDouble(span.pch, span.pch + span.cch);
+}
+LONG TextToLong(const char* psz) {
+    return ParseLong(psz, psz + std::strlen(psz));
+}
+LONG SpanToLong(TEXTSPAN span) {
+    return ParseLong(span.pch, span.pch + span.cch);
+}
 
 float DoubleToFloat(double d) {
     if (std::isnan(d))

@@ -14,7 +14,8 @@ int FixDate(const char* pszDate, char* pszKey) {
     const char* pszCursor = pszDate;
     for (auto& szPiece : aszPiece) {
         TEXTSPAN span;
-        if (!NextToken(&pszCursor, '/', &span) || !CopyText(szPiece, CB_DATE_PIECE, span.pch, span.cch))
+        if (!NextToken(&pszCursor, '/', &span) ||
+            !CopyText(szPiece, CB_DATE_PIECE, span.pch, span.cch))
             return 0;
     }
     // "%s/%s/%s" of year, month and day; each piece fits, so the key does.

@@ -73,8 +73,8 @@ void FreeBlock(PVOID pv) {
 
 } // namespace
 
-int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked,
-                  float** ppafHigh, float** ppafLow, LONG** ppalVolumn, LONG lDays) {
+int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked, float** ppafHigh,
+                  float** ppafLow, LONG** ppalVolumn, LONG lDays) {
     const unsigned long long n = lDays > 0 ? static_cast<unsigned long long>(lDays) : 0;
     const unsigned long long cbFloats = 5ull * (n + 1) * sizeof(float);
     const unsigned long long cbVolumes = (n + 1) * sizeof(LONG);
@@ -84,8 +84,8 @@ int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked
         return 0;
     }
     PVOID pvFloats = nullptr, pvVolumes = nullptr;
-    APIRET rc = DosAllocMem(&pvFloats, static_cast<ULONG>(cbFloats),
-                            PAG_COMMIT | PAG_READ | PAG_WRITE);
+    APIRET rc =
+        DosAllocMem(&pvFloats, static_cast<ULONG>(cbFloats), PAG_COMMIT | PAG_READ | PAG_WRITE);
     if (rc == NO_ERROR) {
         rc = DosAllocMem(&pvVolumes, static_cast<ULONG>(cbVolumes),
                          PAG_COMMIT | PAG_READ | PAG_WRITE);
@@ -230,10 +230,10 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
 
 int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayAvg) {
     PVOID pv = nullptr;
-    const APIRET rc =
-        lDays > 0 && lDays <= 0x3FFFFFFF ? DosAllocMem(&pv, static_cast<ULONG>(lDays) * sizeof(float),
-                                PAG_COMMIT | PAG_READ | PAG_WRITE)
-                  : ERROR_INVALID_PARAMETER;
+    const APIRET rc = lDays > 0 && lDays <= 0x3FFFFFFF
+                          ? DosAllocMem(&pv, static_cast<ULONG>(lDays) * sizeof(float),
+                                        PAG_COMMIT | PAG_READ | PAG_WRITE)
+                          : ERROR_INVALID_PARAMETER;
     if (rc != NO_ERROR) {
         std::printf("DosAllocMem error: return code = %ld\n", static_cast<long>(rc));
         return 0;

@@ -18,8 +18,8 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
 // One zeroed block of 5 * (n + 1) floats (last, change/bid, open/asked, high and low begin at
 // float 0, n, 2n, 3n, 4n) and one of n + 1 volumes. Returns 0 and sets nothing when n is not
 // positive, the sizes overflow, or a block cannot be had (the diagnostic is written).
-int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked,
-                  float** ppafHigh, float** ppafLow, LONG** ppalVolumn, LONG lDays);
+int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked, float** ppafHigh,
+                  float** ppafLow, LONG** ppalVolumn, LONG lDays);
 
 // The moving average over `period` days of the lNumOfLines last prices: lDays - period
 // elements, element i the mean of days i to i + period - 1. Returns 1 with *ppafXDayAvg the

@@ -1,8 +1,8 @@
 #include "trackfile.h"
 
 #include "paths.h"
-#include "qtext.h"
 #include "pmwin.h"
+#include "qtext.h"
 
 #include <cstring>
 #include <string>

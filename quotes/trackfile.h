@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-constexpr int CB_LINE = 256;      // every line buffer of the record layout
-constexpr int CB_FILENAME = 80;   // symbol + extension + terminator
+constexpr int CB_LINE = 256;       // every line buffer of the record layout
+constexpr int CB_FILENAME = 80;    // symbol + extension + terminator
 constexpr int CCH_SYMBOL_MAX = 75; // leaves room for ".QTS"
 constexpr const char* TRACK_EXT = ".QTS";
 

@@ -43,8 +43,7 @@ void print_days(const std::string& track_name) {
         const char* cursor = line;
         TEXTSPAN date{line, 0};
         NextToken(&cursor, ',', &date);
-        const std::string average =
-            day >= period ? price(pafXDayAvg[day - period]) : std::string();
+        const std::string average = day >= period ? price(pafXDayAvg[day - period]) : std::string();
         std::printf("%.*s,%s,%s\n", static_cast<int>(date.cch), date.pch,
                     price(pafLast[day]).c_str(), average.c_str());
     }

@@ -67,8 +67,7 @@ struct YearCase {
 class DelimitedCentury : public QuoteTest, public ::testing::WithParamInterface<YearCase> {};
 
 TEST_P(DelimitedCentury, FollowsTheFiftyYearWindow) {
-    m_folder.write("cap.csv",
-                   quote_line("IBM", std::string("05/12/") + GetParam().two_digits, 7));
+    m_folder.write("cap.csv", quote_line("IBM", std::string("05/12/") + GetParam().two_digits, 7));
     EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "cap.csv", "IBM"), 1);
     EXPECT_EQ(m_folder.read("IBM.QTS"), record(std::string("05/12/") + GetParam().year, 7));
 }

@@ -21,9 +21,8 @@ struct Corpus {
 class FuzzSeeds : public QuoteTest, public ::testing::WithParamInterface<Corpus> {};
 
 TEST_P(FuzzSeeds, RunCleanly) {
-    const auto folder =
-        std::filesystem::path(QUOTARA_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" /
-        GetParam().target;
+    const auto folder = std::filesystem::path(QUOTARA_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" /
+                        GetParam().target;
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int seeds = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {

@@ -14,9 +14,8 @@ using quote_test::QuoteTest;
 std::string day_record(int day, float last, float change = 0.0f, long volume = 100) {
     char line[160];
     std::snprintf(line, sizeof line, "01/%02d/1994,16:00,%f,%f,%f,%f,%f,%ld\n", day,
-                  static_cast<double>(last), static_cast<double>(change),
-                  static_cast<double>(last), static_cast<double>(last + 1),
-                  static_cast<double>(last - 1), volume);
+                  static_cast<double>(last), static_cast<double>(change), static_cast<double>(last),
+                  static_cast<double>(last + 1), static_cast<double>(last - 1), volume);
     return line;
 }
 
@@ -113,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrackCase{"seven_fields", "2\n" + day_record(1, 1) + "01/02/1994,16:00,1,1,1,1,1\n",
                      "ReadPData: A record of IBM.QTS has fewer than 8 fields, line 3.",
                      "Track file error"},
-        BadTrackCase{"count_without_records", "1\n",
-                     "ReadPData: No record in IBM.QTS, line 2.", "Track file error"},
-        BadTrackCase{"count_beyond_32_bits", "4000000000\n" + day_record(1, 1),
-                     "No enough memory!", "Error allocate memory"},
-        BadTrackCase{"count_beyond_the_file", "1000000\n" + day_record(1, 1),
-                     "No enough memory!", "Error allocate memory"}),
+        BadTrackCase{"count_without_records", "1\n", "ReadPData: No record in IBM.QTS, line 2.",
+                     "Track file error"},
+        BadTrackCase{"count_beyond_32_bits", "4000000000\n" + day_record(1, 1), "No enough memory!",
+                     "Error allocate memory"},
+        BadTrackCase{"count_beyond_the_file", "1000000\n" + day_record(1, 1), "No enough memory!",
+                     "Error allocate memory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadTest, MissingTrackIsReported) {

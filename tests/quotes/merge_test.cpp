@@ -102,12 +102,11 @@ TEST_P(NoRecord, DeletesTheTrackFile) {
     EXPECT_EQ(seen.back().icon(), MB_WARNING);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quotes, NoRecord,
-                         ::testing::Values(NoRecordCase{"empty", ""},
-                                           NoRecordCase{"count_line_only", "12\n"},
-                                           NoRecordCase{"invalid_dates_only",
-                                                        rec("1994", "16:00") + rec("x", "1")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, NoRecord,
+    ::testing::Values(NoRecordCase{"empty", ""}, NoRecordCase{"count_line_only", "12\n"},
+                      NoRecordCase{"invalid_dates_only", rec("1994", "16:00") + rec("x", "1")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuoteTest, MissingTrackFileIsReported) {
     EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
@@ -190,7 +189,8 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
                 date = bad_dates[random() % 3];
             else
                 date = (random() % 2 ? "0" : "1") + std::to_string(random() % 3) + "/" +
-                       std::to_string(10 + random() % 5) + "/" + std::to_string(1990 + random() % 4);
+                       std::to_string(10 + random() % 5) + "/" +
+                       std::to_string(1990 + random() % 4);
             lines.push_back(rec(date, times[random() % 6], i));
         }
         if (seed % 3 == 0) {
@@ -200,10 +200,9 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
                 FixDate(line.substr(0, line.find(',')).c_str(), k);
                 return std::string(k);
             };
-            std::stable_sort(lines.begin() + (seed % 2), lines.end() - 5,
-                             [&](const std::string& a, const std::string& b) {
-                                 return key(a) > key(b);
-                             });
+            std::stable_sort(
+                lines.begin() + (seed % 2), lines.end() - 5,
+                [&](const std::string& a, const std::string& b) { return key(a) > key(b); });
         }
         std::string content;
         for (const auto& line : lines)

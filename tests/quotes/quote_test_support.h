@@ -38,8 +38,8 @@ inline void release_track() {
 inline int load_track(const char* symbol) {
     return ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
                      &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
-                     &fMinLow, &fMaxHigh, &lMaxVolumn, symbol, szFirstDate, szFirstTime,
-                     szLastDate, szLastTime);
+                     &fMinLow, &fMaxHigh, &lMaxVolumn, symbol, szFirstDate, szFirstTime, szLastDate,
+                     szLastTime);
 }
 
 class QuoteTest : public ::testing::Test {

@@ -52,8 +52,7 @@ TEST_P(RefusedSymbol, IsRefusedByEveryOperationBeforeAnyFile) {
         EXPECT_NE(seen[0].text.find(GetParam().symbol), std::string::npos);
     }
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(m_folder.path()))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
         ++files;
     EXPECT_EQ(files, 1u);
 }

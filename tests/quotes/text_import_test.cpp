@@ -11,7 +11,9 @@ using quote_test::QuoteTest;
 
 const std::string kHeader = "PRODIGY (R)  Quote Track   05/12/1994   16:05 ET\n";
 
-std::string capture(const std::string& body) { return "Quote list\n" + kHeader + body; }
+std::string capture(const std::string& body) {
+    return "Quote list\n" + kHeader + body;
+}
 
 struct PriceCase {
     const char* name;
@@ -27,8 +29,7 @@ const PriceCase kPriceCases[] = {
      "05/12/1994,16:05,52.375000,0.125000,52.000000,52.000000,52.000000,1000\n"},
     {"unsigned_whole_then_star", "IBM       52 *      2  3/8  1/2  1/4  77\n",
      "05/12/1994,16:05,52.000000,2.000000,0.375000,0.500000,0.250000,77\n"},
-    {"change_starts_at_column_29",
-     "IBM       52                 -1/4  52  52  52  5\n",
+    {"change_starts_at_column_29", "IBM       52                 -1/4  52  52  52  5\n",
      "05/12/1994,16:05,52.000000,-0.250000,52.000000,52.000000,52.000000,5\n"},
     {"volume_stops_at_other_text", "IBM  7  -1/4  7  7  7  12x34\n",
      "05/12/1994,16:05,7.000000,-0.250000,7.000000,7.000000,7.000000,12\n"},
@@ -68,8 +69,8 @@ class BadQuoteLine : public QuoteTest, public ::testing::WithParamInterface<BadL
 
 TEST_P(BadQuoteLine, StopsTheFileWithTheColumnDiagnostic) {
     // A good section first: its record stays when a later one fails.
-    m_folder.write("cap.txt", capture("IBM  10  -1/4  10  10  10  9\n") + kHeader +
-                                  GetParam().line);
+    m_folder.write("cap.txt",
+                   capture("IBM  10  -1/4  10  10  10  9\n") + kHeader + GetParam().line);
     testing::internal::CaptureStdout();
     EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 0);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -170,7 +171,8 @@ TEST_F(QuoteTest, LastLineWithoutLineEndIsExamined) {
 }
 
 TEST_F(QuoteTest, DosLineEndsAreRead) {
-    m_folder.write("cap.txt", "PRODIGY (R) 05/12/1994 16:05\r\nIBM  52 3/8  -1/4  52  52  52  5\r\n");
+    m_folder.write("cap.txt",
+                   "PRODIGY (R) 05/12/1994 16:05\r\nIBM  52 3/8  -1/4  52  52  52  5\r\n");
     EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 1);
     EXPECT_EQ(m_folder.read("IBM.QTS"),
               "05/12/1994,16:05,52.375000,-0.250000,52.000000,52.000000,52.000000,5\n");

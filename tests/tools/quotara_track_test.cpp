@@ -37,9 +37,14 @@ TEST_F(TrackTool, HelpPrintsTheUsage) {
 }
 
 TEST_F(TrackTool, UsageErrorsExitWithTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},        {"frobnicate", "IBM"},       {"import", "IBM"},    {"merge"},
-        {"merge", "A", "B"}, {"show", "--period", "7", "IBM"}, {"show", "--period"}, {"show"}};
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"frobnicate", "IBM"},
+                                                         {"import", "IBM"},
+                                                         {"merge"},
+                                                         {"merge", "A", "B"},
+                                                         {"show", "--period", "7", "IBM"},
+                                                         {"show", "--period"},
+                                                         {"show"}};
     for (const auto& args : cases) {
         const auto run = run_tool(args);
         EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
@@ -176,10 +181,9 @@ TEST_F(TrackTool, MergeThatCannotWriteLeavesTheOldFile) {
     const std::string old = reverse_track(20000);
     m_folder.write("IBM.QTS", old);
     for (bool is_ignored : {true, false}) {
-        const auto run = run_tool({"merge", "IBM"},
-                                  {.file_size_limit = 64 * 1024,
-                                   .is_sigxfsz_ignored = is_ignored,
-                                   .kill_when_exists = {}});
+        const auto run = run_tool({"merge", "IBM"}, {.file_size_limit = 64 * 1024,
+                                                     .is_sigxfsz_ignored = is_ignored,
+                                                     .kill_when_exists = {}});
         EXPECT_NE(run.exit_code, 0);
         EXPECT_EQ(m_folder.read("IBM.QTS"), old);
         if (is_ignored) {

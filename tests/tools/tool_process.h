@@ -9,14 +9,14 @@
 namespace tool_test {
 
 struct ToolRun {
-    int exit_code = -1;  // -1 when it ended by a signal
+    int exit_code = -1; // -1 when it ended by a signal
     int signal = 0;
     std::string out;
     std::string err;
 };
 
 struct ToolOptions {
-    long file_size_limit = 0;   // bytes; 0 for none
+    long file_size_limit = 0; // bytes; 0 for none
     bool is_sigxfsz_ignored = true;
     std::string kill_when_exists; // SIGKILL the tool as soon as this file exists
 };

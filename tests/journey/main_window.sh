@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Journey through the real main window under Xvfb with a window manager and real X input:
+# the frame title, the clock hands moving each second, a resize, and the two ways to end the
+# program (F3, and closing the frame from the window manager), each ending with exit code 0
+# within a second. Screenshots are left in the output folder for a person to look at.
+# Usage: main_window.sh QUOTARA_BINARY HELP_LIBRARY OUTPUT_FOLDER
+set -euo pipefail
+binary=$1
+help_library=$2
+out=$3
+mkdir -p "$out"
+work=$(mktemp -d)
+title="Quotara - download automatically, and chart your stocks..."
+
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+cp "$help_library" "$work/QUOTARA.HLP"
+unset QT_QPA_PLATFORM
+
+start_program() {
+  (cd "$work" && exec "$binary") >"$out/program.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do
+    win=$(xdotool search --name "^${title//./\\.}\$" 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: no window titled \"$title\""
+  exit 1
+}
+
+# Waits up to a second for the program to end; sets rc to its exit code.
+ended_within_a_second() {
+  rc=99
+  for _ in $(seq 20); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      rc=0; wait "$app_pid" || rc=$?
+      app_pid=""
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "FAIL: still running a second later"
+}
+
+start_program
+sleep 1.5
+import -window root "$out/clock-1.png"
+sleep 1.2
+import -window root "$out/clock-2.png"
+changed=$(compare -metric AE "$out/clock-1.png" "$out/clock-2.png" null: 2>&1 || true)
+if [ "${changed%% *}" = "0" ]; then echo "FAIL: the clock did not move in a second"; exit 1; fi
+echo "clock moved: $changed pixels changed"
+
+xdotool windowsize --sync "$win" 500 420 || true
+sleep 1
+import -window root "$out/clock-resized.png"
+kill -0 "$app_pid" || { echo "FAIL: ended on resize"; exit 1; }
+
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+xdotool key F3
+ended_within_a_second
+[ "$rc" = "0" ] || { echo "FAIL: F3 gave exit code $rc"; exit 1; }
+echo "F3: exit code 0"
+
+start_program
+sleep 0.5
+wmctrl -c "$title"
+ended_within_a_second
+[ "$rc" = "0" ] || { echo "FAIL: closing from the window manager gave exit code $rc"; exit 1; }
+echo "window manager close: exit code 0"
+echo "1 passed, 0 failed"
