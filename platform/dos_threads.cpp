@@ -21,8 +21,6 @@
 namespace {
 
 // Codes the original returns that the program does not name.
-constexpr APIRET ERROR_THREAD_NOT_TERMINATED = 294;
-constexpr APIRET ERROR_INVALID_THREADID = 309;
 
 constexpr std::size_t minimum_stack_bytes = std::size_t{1} << 20;
 

@@ -22,8 +22,8 @@ constexpr LONG OD_MEMORY = 8;
 constexpr LONG OD_WINDOW = 0;
 // A window's device context.
 HDC WinOpenWindowDC(HWND hwnd);
-constexpr LONG CAPS_WIDTH = 3;              // pels
-constexpr LONG CAPS_HEIGHT = 4;             // pels
+constexpr LONG CAPS_WIDTH = 3;                 // pels
+constexpr LONG CAPS_HEIGHT = 4;                // pels
 constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
 constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
 BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values);
@@ -123,8 +123,8 @@ constexpr USHORT FATTR_SEL_ITALIC = 0x0001;
 constexpr USHORT FATTR_SEL_UNDERSCORE = 0x0002;
 constexpr USHORT FATTR_SEL_STRIKEOUT = 0x0010;
 constexpr USHORT FATTR_SEL_BOLD = 0x0020;
-constexpr USHORT FATTR_FONTUSE_OUTLINE = 0x0010;
-constexpr USHORT FATTR_FONTUSE_TRANSFORMABLE = 0x0020;
+constexpr USHORT FATTR_FONTUSE_OUTLINE = 0x0004;
+constexpr USHORT FATTR_FONTUSE_TRANSFORMABLE = 0x0008;
 constexpr LONG FACESIZE = 32;
 struct FATTRS {
     USHORT usRecordLength;
@@ -143,7 +143,7 @@ constexpr LONG FONT_MATCH = 2;
 // Creates logical font lcid (1..254) from the attributes: FONT_MATCH when a font of that face
 // exists (outline fonts match at any size), FONT_DEFAULT when a substitute is used.
 LONG GpiCreateLogFont(HPS hps, const char* name, LONG lcid, const FATTRS* pfat);
-BOOL GpiSetCharSet(HPS hps, LONG lcid);  // 0 selects the default font
+BOOL GpiSetCharSet(HPS hps, LONG lcid); // 0 selects the default font
 BOOL GpiDeleteSetId(HPS hps, LONG lcid);
 // The character box of an outline font, in world units (16.16).
 BOOL GpiSetCharBox(HPS hps, const SIZEF* psizfxBox);

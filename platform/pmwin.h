@@ -6,10 +6,10 @@
 // the thread that creates them. WinPostMsg and WinPostQueueMsg may be called from any thread
 // and wake the receiving thread. WinSendMsg calls the window procedure directly on the
 // window's own thread; from another thread it hands the call to the window's thread and waits.
-// WinInvalidateRect, WinQueryPointerPos, WinSetPointer, WinQueryWindowRect and
-// WinWindowFromID are safe from any thread. Every other call belongs to the window's thread.
-// The main thread's queue is served inside the host's event loop: WinGetMsg there keeps the
-// host's windows alive while it waits.
+// WinInvalidateRect, WinQueryPointerPos, WinSetPointer, WinQueryWindowRect, WinWindowFromID,
+// WinGetPS, WinReleasePS and WinFillRect are safe from any thread. Every other call belongs to the
+// window's thread. The main thread's queue is served inside the host's event loop: WinGetMsg there
+// keeps the host's windows alive while it waits.
 //
 // Timer and paint messages are made when the queue is read: WM_TIMER when a timer is due and no
 // earlier message of the same timer waits, WM_PAINT for an invalidated window when no other
@@ -150,8 +150,7 @@ LONG WinQueryWindowText(HWND hwnd, LONG cch, PSZ buf);
 // Positions are in pels relative to the parent, y up from the bottom.
 BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL WinShowWindow(HWND hwnd, BOOL show);
 BOOL WinIsWindowVisible(HWND hwnd);
 BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid);

@@ -127,16 +127,16 @@ void FrameView::remember_geometry() {
     const QRect g = frameGeometry();
     const int screen_height = screen_size_pels().height();
     std::lock_guard lock(frame->mutex);
-    frame->rect = RECTL{g.x(), screen_height - g.y() - g.height(), g.x() + g.width(),
-                        screen_height - g.y()};
+    frame->rect =
+        RECTL{g.x(), screen_height - g.y() - g.height(), g.x() + g.width(), screen_height - g.y()};
 }
 
 void client_resized(HWND client, int old_cx, int old_cy, int cx, int cy) {
     auto window = find_window(client);
     if (!window)
         return;
-    if (auto frame = find_window(window->parent); frame && frame->widget &&
-                                                    frame->widget->window()->isMinimized())
+    if (auto frame = find_window(window->parent);
+        frame && frame->widget && frame->widget->window()->isMinimized())
         return; // a minimized frame keeps its client's size
     {
         std::lock_guard lock(window->mutex);
@@ -144,12 +144,12 @@ void client_resized(HWND client, int old_cx, int old_cy, int cx, int cy) {
     }
     // The frame erases the client's background unless the client answers that it need not.
     RECTL area{0, 0, cx, cy};
-    const bool erase =
-        window->proc(client, WM_ERASEBACKGROUND, nullptr, MPFROMP(&area)) != nullptr;
+    const bool erase = window->proc(client, WM_ERASEBACKGROUND, nullptr, MPFROMP(&area)) != nullptr;
     resize_surface(*window, cx, cy, !erase);
     if (window->surface && window->surface->on_changed)
         window->surface->on_changed(QRect(0, 0, cx, cy));
-    window->proc(client, WM_SIZE, MPFROM2SHORT(static_cast<USHORT>(old_cx), static_cast<USHORT>(old_cy)),
+    window->proc(client, WM_SIZE,
+                 MPFROM2SHORT(static_cast<USHORT>(old_cx), static_cast<USHORT>(old_cy)),
                  MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
     for (const auto& child : children_of(client))
         place_widget(*child);
@@ -160,9 +160,9 @@ void client_resized(HWND client, int old_cx, int old_cy, int cx, int cy) {
 
 using namespace platform::host;
 
-HWND WinCreateStdWindow(HWND /*hwndParent*/, ULONG flStyle, ULONG* pflCreateFlags,
-                        PCSZ clientClass, PCSZ title, ULONG clientStyle, HMODULE /*hmod*/,
-                        ULONG idResources, HWND* phwndClient) {
+HWND WinCreateStdWindow(HWND /*hwndParent*/, ULONG flStyle, ULONG* pflCreateFlags, PCSZ clientClass,
+                        PCSZ title, ULONG clientStyle, HMODULE /*hmod*/, ULONG idResources,
+                        HWND* phwndClient) {
     if (phwndClient != nullptr)
         *phwndClient = 0;
     if (!is_gui_thread() || !current_queue() || clientClass == nullptr ||

@@ -74,7 +74,8 @@ void make_help_window(HWND help, HelpInstance& instance) {
         auto inst = instance_of(help);
         if (!inst || inst->frame == 0)
             return;
-        const ULONG panel = LONGFROMMR(WinSendMsg(inst->frame, HM_QUERY_KEYS_HELP, nullptr, nullptr));
+        const ULONG panel =
+            LONGFROMMR(WinSendMsg(inst->frame, HM_QUERY_KEYS_HELP, nullptr, nullptr));
         if (panel != 0)
             WinSendMsg(help, HM_DISPLAY_HELP, MPFROMLONG(panel), MPFROMLONG(HM_RESOURCEID));
     });
@@ -124,7 +125,8 @@ std::string find_library(const char* name) {
     if (!path.empty() && QFileInfo::exists(QString::fromLocal8Bit(path.c_str())))
         return path;
     // Beside the program, as the installer puts it.
-    const QString beside = QCoreApplication::applicationDirPath() + "/" + QString::fromLocal8Bit(name);
+    const QString beside =
+        QCoreApplication::applicationDirPath() + "/" + QString::fromLocal8Bit(name);
     if (QCoreApplication::instance() != nullptr && QFileInfo::exists(beside))
         return beside.toLocal8Bit().toStdString();
     return path;
@@ -189,7 +191,8 @@ HWND WinCreateHelpInstance(HAB /*hab*/, HELPINIT* phinit) {
         return 0;
     auto instance = std::make_shared<HelpInstance>();
     instance->help_table = phinit->phtHelpTable & 0xFFFF;
-    instance->window_title = phinit->pszHelpWindowTitle != nullptr ? phinit->pszHelpWindowTitle : "Help";
+    instance->window_title =
+        phinit->pszHelpWindowTitle != nullptr ? phinit->pszHelpWindowTitle : "Help";
     const std::string path = find_library(phinit->pszHelpLibraryName);
     instance->panels = load_help_library(path);
     phinit->ulReturnCode = instance->panels.empty() ? HMERR_OPEN_LIB_FILE : 0;

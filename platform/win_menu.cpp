@@ -28,7 +28,7 @@ struct MenuItem {
 
 struct MenuData {
     HWND frame = 0;
-    std::vector<MenuItem> items;              // every item of every level
+    std::vector<MenuItem> items;                    // every item of every level
     std::map<USHORT, std::vector<USHORT>> children; // pull-down id (0 the bar) -> ids
 };
 
@@ -133,8 +133,7 @@ void build_level(MenuData& data, const MENUTEMPLATE& tmpl, USHORT level_id, QWid
                 if (auto d = menu_of_frame(frame))
                     if (MenuItem* it = find_item(*d, id))
                         apply_attributes(*it); // the program, not Qt, decides the check mark
-                WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id),
-                           MPFROM2SHORT(CMDSRC_MENU, FALSE));
+                WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
             });
         }
         item.action->setData(static_cast<uint>(def.id));
@@ -217,7 +216,8 @@ void attach_accelerators(HWND frame, QMainWindow* view, ULONG id) {
         QObject::connect(shortcut, &QShortcut::activated, [frame, cmd] {
             // A key whose command is a disabled menu item does nothing, as its menu item.
             if (auto data = menu_of_frame(frame))
-                if (MenuItem* item = find_item(*data, cmd); item && (item->attributes & MIA_DISABLED))
+                if (MenuItem* item = find_item(*data, cmd);
+                    item && (item->attributes & MIA_DISABLED))
                     return;
             WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(cmd),
                        MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));

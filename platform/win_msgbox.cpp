@@ -25,8 +25,12 @@ MessageBoxObserver observer() {
     return g_observer;
 }
 
-ULONG icon_of(ULONG style) { return style & 0x00F0; }
-ULONG buttons_of(ULONG style) { return style & 0x000F; }
+ULONG icon_of(ULONG style) {
+    return style & 0x00F0;
+}
+ULONG buttons_of(ULONG style) {
+    return style & 0x000F;
+}
 
 ULONG first_button(ULONG style) {
     switch (buttons_of(style)) {
@@ -170,15 +174,21 @@ void set_message_box_observer(MessageBoxObserver new_observer) {
 
 } // namespace platform::host
 
-void platform::use_console_message_boxes() { platform::host::g_console = true; }
+void platform::use_console_message_boxes() {
+    platform::host::g_console = true;
+}
 
 using namespace platform::host;
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ text, PCSZ caption, ULONG idWindow,
                     ULONG style) {
-    MessageBoxRequest request{hwndParent, hwndOwner, text != nullptr ? text : "",
-                              caption != nullptr ? caption : "Error", caption != nullptr,
-                              idWindow, style};
+    MessageBoxRequest request{hwndParent,
+                              hwndOwner,
+                              text != nullptr ? text : "",
+                              caption != nullptr ? caption : "Error",
+                              caption != nullptr,
+                              idWindow,
+                              style};
     auto answer = observer();
     if (g_console)
         return answer ? answer(request) : console_box(request);

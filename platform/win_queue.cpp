@@ -61,8 +61,8 @@ bool take_timer(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, b
                 std::int64_t* next_due) {
     const std::int64_t now = clock::now_ms();
     for (Timer& timer : queue.timers) {
-        QMSG candidate{timer.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(timer.id)), nullptr,
-                       0, {0, 0}};
+        QMSG candidate{timer.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(timer.id)),
+                       nullptr,    0,        {0, 0}};
         if (!passes(candidate, filter, first, last))
             continue;
         if (timer.due_ms > now) {
@@ -132,8 +132,12 @@ void block_thread(Queue& queue, std::int64_t next_due, std::uint64_t seen_seq) {
 
 } // namespace
 
-std::shared_ptr<Queue> find_queue(HMQ hmq) { return queue_table().get(hmq); }
-std::shared_ptr<Queue> current_queue() { return t_queue; }
+std::shared_ptr<Queue> find_queue(HMQ hmq) {
+    return queue_table().get(hmq);
+}
+std::shared_ptr<Queue> current_queue() {
+    return t_queue;
+}
 
 std::shared_ptr<Queue> gui_queue() {
     std::lock_guard lock(g_gui_mutex);
@@ -145,7 +149,9 @@ bool is_gui_thread() {
     return g_gui_dispatcher.load() != nullptr && std::this_thread::get_id() == g_gui_thread;
 }
 
-bool has_gui() { return g_gui_dispatcher.load() != nullptr; }
+bool has_gui() {
+    return g_gui_dispatcher.load() != nullptr;
+}
 
 void wake_queue(Queue& queue) {
     {
@@ -221,8 +227,12 @@ void run_on_gui(std::function<void()> work) {
     QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
 }
 
-void set_last_error(ERRORID id) { t_last_error = id; }
-ERRORID last_error() { return t_last_error; }
+void set_last_error(ERRORID id) {
+    t_last_error = id;
+}
+ERRORID last_error() {
+    return t_last_error;
+}
 
 } // namespace platform::host
 

@@ -47,7 +47,9 @@ const HELPTABLE* find_help_resource(ULONG id) {
 
 } // namespace platform::host
 
-void WinSetResources(const RESOURCES* resources) { platform::host::g_resources = resources; }
+void WinSetResources(const RESOURCES* resources) {
+    platform::host::g_resources = resources;
+}
 
 LONG WinLoadString(HAB /*hab*/, HMODULE /*hmod*/, ULONG id, LONG cchMax, PSZ buf) {
     if (buf == nullptr || cchMax <= 0)

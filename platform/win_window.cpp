@@ -138,7 +138,9 @@ void screen_resolution_ppm(long* horizontal, long* vertical) {
         *vertical = static_cast<long>(dpi_y / 0.0254 + 0.5);
 }
 
-unsigned int window_background_rgb() { return 0xFFFFFF; }
+unsigned int window_background_rgb() {
+    return 0xFFFFFF;
+}
 
 void invalidate_window(Window& window, const RECTL* rect, bool include_children) {
     {
@@ -551,7 +553,9 @@ HPS WinBeginPaint(HWND hwnd, HPS /*hps*/, RECTL* prclPaint) {
     return WinGetPS(hwnd);
 }
 
-BOOL WinEndPaint(HPS hps) { return WinReleasePS(hps); }
+BOOL WinEndPaint(HPS hps) {
+    return WinReleasePS(hps);
+}
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, POINTL* pptl, LONG count) {
     // Offsets in desktop coordinates of each window's origin.

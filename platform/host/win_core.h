@@ -75,9 +75,9 @@ struct Window {
     bool visible = false;
     bool has_update = false;
     RECTL update{0, 0, 0, 0}; // in the window's own coordinates
-    HWND frame_client = 0;     // frames: the client
-    HWND frame_menu = 0;       // frames: the menu
-    HWND help_instance = 0;    // frames: the associated help instance
+    HWND frame_client = 0;    // frames: the client
+    HWND frame_menu = 0;      // frames: the menu
+    HWND help_instance = 0;   // frames: the associated help instance
     bool destroying = false;
 };
 

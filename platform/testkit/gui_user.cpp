@@ -66,8 +66,12 @@ void pump_for(int ms) {
     pump_until([] { return false; }, ms);
 }
 
-bool quit_seen() { return g_quit_seen; }
-void reset_quit_seen() { g_quit_seen = false; }
+bool quit_seen() {
+    return g_quit_seen;
+}
+void reset_quit_seen() {
+    g_quit_seen = false;
+}
 
 void press_key(HWND frame, USHORT key, USHORT modifiers, bool is_virtual_key) {
     QWidget* top = top_of(frame);
@@ -113,7 +117,9 @@ bool open_pulldown(HWND frame, USHORT pulldown_id) {
     return platform::host::menu_open_pulldown(frame, pulldown_id);
 }
 
-bool choose_menu_item(HWND frame, USHORT id) { return platform::host::menu_choose(frame, id); }
+bool choose_menu_item(HWND frame, USHORT id) {
+    return platform::host::menu_choose(frame, id);
+}
 
 void resize_client(HWND frame, int cx, int cy) {
     QWidget* top = top_of(frame);
@@ -143,7 +149,11 @@ void close_frame(HWND frame) {
         top->close();
 }
 
-std::vector<int> help_panels_shown() { return platform::host::shown_help_panels(); }
-void clear_help_panels_shown() { platform::host::clear_shown_help_panels(); }
+std::vector<int> help_panels_shown() {
+    return platform::host::shown_help_panels();
+}
+void clear_help_panels_shown() {
+    platform::host::clear_shown_help_panels();
+}
 
 } // namespace testkit

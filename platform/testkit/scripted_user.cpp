@@ -5,8 +5,12 @@
 
 namespace testkit {
 
-ULONG SeenBox::icon() const { return style & 0x00F0; }
-ULONG SeenBox::buttons() const { return style & 0x000F; }
+ULONG SeenBox::icon() const {
+    return style & 0x00F0;
+}
+ULONG SeenBox::buttons() const {
+    return style & 0x000F;
+}
 
 ScriptedUser::ScriptedUser() {
     platform::host::set_message_box_observer(
@@ -17,7 +21,9 @@ ScriptedUser::ScriptedUser() {
         });
 }
 
-ScriptedUser::~ScriptedUser() { platform::host::set_message_box_observer(nullptr); }
+ScriptedUser::~ScriptedUser() {
+    platform::host::set_message_box_observer(nullptr);
+}
 
 void ScriptedUser::answer_next(ULONG mbid) {
     std::lock_guard lock(m_mutex);

@@ -40,8 +40,9 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_USER + 1: {
         // A box opened while handling a message: other messages keep being dispatched.
         WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(999), nullptr);
-        g_seen.push_back({WM_USER + 1, WinMessageBox(HWND_DESKTOP, hwnd, "Sure?", "Title", 5,
-                                                     MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE),
+        g_seen.push_back({WM_USER + 1,
+                          WinMessageBox(HWND_DESKTOP, hwnd, "Sure?", "Title", 5,
+                                        MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE),
                           0});
         return nullptr;
     }
@@ -61,9 +62,8 @@ const MENUTEMPLATE kFile = {0, kFileItems, 4};
 const MENUITEMDEF kBarItems[] = {{10, MIS_SUBMENU, 0, "~File", &kFile}};
 const MENUTEMPLATE kBar = {77, kBarItems, 1};
 const MENUTEMPLATE* const kMenus[] = {&kBar};
-const ACCEL kAccels[] = {{AF_VIRTUALKEY, VK_F3, 97},
-                         {AF_CHAR | AF_CONTROL, 'P', 11},
-                         {AF_CHAR | AF_CONTROL, 'p', 11}};
+const ACCEL kAccels[] = {
+    {AF_VIRTUALKEY, VK_F3, 97}, {AF_CHAR | AF_CONTROL, 'P', 11}, {AF_CHAR | AF_CONTROL, 'p', 11}};
 const ACCELTABLE kAccelTable = {77, kAccels, 3};
 const ACCELTABLE* const kAccelTables[] = {&kAccelTable};
 const STRINGDEF kStrings[] = {{5, "five"}};
@@ -82,8 +82,8 @@ class FrameTest : public ::testing::Test {
         m_hab = WinInitialize(0);
         m_hmq = WinCreateMsgQueue(m_hab, 0);
         WinRegisterClass(m_hab, "FrameTestClient", client_proc, CS_SIZEREDRAW, 0);
-        ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX |
-                      FCF_ACCELTABLE;
+        ULONG flags =
+            FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_ACCELTABLE;
         m_frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "FrameTestClient",
                                      "Frame title", WS_VISIBLE, 0, 77, &m_client);
         ASSERT_NE(m_frame, 0u);
@@ -123,7 +123,8 @@ TEST_F(FrameTest, MenuTreeComesFromTheResourceTable) {
 TEST_F(FrameTest, ItemAttributesAreSetAndQueriedThroughSubmenus) {
     HWND menu = WinWindowFromID(m_frame, FID_MENU);
     ASSERT_NE(menu, 0u);
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(21, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(21, TRUE),
+               MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
     WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(12, TRUE), MPFROM2SHORT(MIA_CHECKED, 0));
     EXPECT_TRUE(testkit::menu_item(m_frame, 21).disabled);
     EXPECT_FALSE(testkit::menu_item(m_frame, 12).checked);
@@ -202,8 +203,12 @@ TEST_F(FrameTest, HelpShowsPanelsFromTheHelpTableAndReportsMissingOnes) {
     testkit::press_key(m_frame, VK_F1, 0, true);
     EXPECT_TRUE(testkit::pump_until([] { return !testkit::help_panels_shown().empty(); }));
     EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{41}));
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(40), MPFROMSHORT(HM_RESOURCEID))), 0u);
-    EXPECT_NE(LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(12345), MPFROMSHORT(HM_RESOURCEID))), 0u);
+    EXPECT_EQ(
+        LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(40), MPFROMSHORT(HM_RESOURCEID))),
+        0u);
+    EXPECT_NE(LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(12345),
+                                    MPFROMSHORT(HM_RESOURCEID))),
+              0u);
     EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{41, 40}));
     ASSERT_FALSE(g_seen.empty());
     EXPECT_EQ(g_seen.back().msg, HM_ERROR);

@@ -158,9 +158,8 @@ TEST_F(QueueTest, BareQueueOfAWorkerThreadReceivesQueueMessages) {
 
 TEST_F(QueueTest, SendFromAnotherThreadRunsOnTheWindowsThread) {
     std::atomic<ULONG> answer{0};
-    std::thread sender([&] {
-        answer = LONGFROMMR(WinSendMsg(m_hwnd, WM_USER + 50, MPFROMLONG(21), nullptr));
-    });
+    std::thread sender(
+        [&] { answer = LONGFROMMR(WinSendMsg(m_hwnd, WM_USER + 50, MPFROMLONG(21), nullptr)); });
     QMSG msg;
     // The handed-over call runs while this thread reads its queue.
     while (answer == 0)
