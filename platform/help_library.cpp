@@ -51,6 +51,7 @@ std::map<int, HelpPanel> load_help_library(const std::string& host_path) {
                 continue;
             }
             current = &panels[static_cast<int>(number)];
+            current->sequence = static_cast<int>(panels.size());
             current->title = title;
             current->text.clear();
             continue;

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform::host {
 namespace {
@@ -47,7 +48,12 @@ void make_help_window(HWND help, HelpInstance& instance) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(QString::fromLocal8Bit(instance.window_title.c_str()));
     auto* contents = new QListWidget(window);
-    for (const auto& [number, panel] : instance.panels) {
+    std::vector<std::pair<int, int>> in_library_order; // (sequence, number)
+    for (const auto& [number, panel] : instance.panels)
+        in_library_order.emplace_back(panel.sequence, number);
+    std::sort(in_library_order.begin(), in_library_order.end());
+    for (const auto& [sequence, number] : in_library_order) {
+        const HelpPanel& panel = instance.panels.at(number);
         auto* item = new QListWidgetItem(QString::fromUtf8(panel.title.c_str()), contents);
         item->setData(Qt::UserRole, number);
     }

@@ -9,6 +9,7 @@ namespace platform::host {
 struct HelpPanel {
     std::string title;
     std::string text;
+    int sequence = 0; // its place in the library, for the contents list
 };
 
 // The panels of the library, or an empty map when the file cannot be read or holds none.
