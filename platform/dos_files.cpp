@@ -188,3 +188,24 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
         return ERROR_ACCESS_DENIED;
     return copy_file(from, to, replace);
 }
+
+APIRET DosReplaceFile(PCSZ completeFile, PCSZ target) {
+    fs::path from_path, to_path;
+    if (!host_path(completeFile, from_path) || !host_path(target, to_path))
+        return ERROR_PATH_NOT_FOUND;
+    {
+        // The new contents reach the disk before any name points at them.
+        Fd file(::open(from_path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.get() < 0)
+            return code_for(errno, from_path);
+        if (::fsync(file.get()) != 0)
+            return code_for(errno, from_path);
+    }
+    if (::rename(from_path.c_str(), to_path.c_str()) != 0)
+        return code_for(errno, to_path);
+    const fs::path folder = to_path.parent_path().empty() ? fs::path(".") : to_path.parent_path();
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get()); // makes the rename itself durable; the replace has happened anyway
+    return NO_ERROR;
+}

@@ -84,4 +84,7 @@ APIRET DosGetDateTime(DATETIME* pdt);
 // DCPY_EXISTING is given (otherwise an existing target is ERROR_ACCESS_DENIED).
 constexpr ULONG DCPY_EXISTING = 0x01;
 APIRET DosDelete(PCSZ fileName);
+// Puts a completely written file in place of target: flushes it to disk, renames it over
+// target and makes the rename durable, so that a crash leaves the old target or the new one.
+APIRET DosReplaceFile(PCSZ completeFile, PCSZ target);
 APIRET DosCopy(PCSZ source, PCSZ target, ULONG option);

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <future>
 #include <limits>
@@ -251,6 +252,9 @@ HAB WinInitialize(ULONG /*options*/) {
             static char name[] = "quotara";
             static char* argv[] = {name, nullptr};
             new QApplication(argc, argv); // lives for the rest of the process
+            // Qt takes the user's locale for everything; numbers in the program's files and
+            // texts are written and read the C way whatever the user's language.
+            std::setlocale(LC_NUMERIC, "C");
         }
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
             QCoreApplication::instance()->thread() == QThread::currentThread()) {

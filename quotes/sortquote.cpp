@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -89,8 +88,6 @@ int WriteMerged(const char* pszTemp, const MERGETABLE& table, LONG lCount) {
         if (entry.cchRecord == 0 || entry.pchRecord[entry.cchRecord - 1] != '\n')
             std::fputc('\n', pf);
     }
-    // No fsync from here: the rename below still never exposes a half-written file to
-    // readers, but a power cut right after it may leave an empty file on some file systems.
     const bool is_ok = std::fflush(pf) == 0 && !std::ferror(pf);
     if (std::fclose(pf) == 0 && is_ok)
         return 1;
@@ -128,13 +125,10 @@ int SortQuote(HWND hwnd, const char* pszSymbol, const char* pszExt) {
     const std::string temp = host + ".tmp";
     const int is_written = WriteMerged(temp.c_str(), table, lCount);
     FreeMergeTable(&table);
-    std::error_code ec;
-    if (is_written) {
-        std::filesystem::rename(temp, host, ec);
-        if (ec)
-            std::remove(temp.c_str());
-    }
-    if (!is_written || ec) {
+    const bool is_replaced = is_written && DosReplaceFile(temp.c_str(), host.c_str()) == NO_ERROR;
+    if (is_written && !is_replaced)
+        std::remove(temp.c_str());
+    if (!is_replaced) {
         ShowCantOpen(hwnd, szName);
         return 0;
     }
