@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <limits>
@@ -246,8 +247,12 @@ HAB WinInitialize(ULONG /*options*/) {
         if (QCoreApplication::instance() == nullptr) {
             const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
                                      std::getenv("QT_QPA_PLATFORM");
-            if (!has_display)
+            if (!has_display) {
+                std::fprintf(stderr, "No display: DISPLAY is not set. To run without a screen, "
+                                     "use a virtual X server: xvfb-run -s '-screen 0 "
+                                     "1024x768x24' PROGRAM\n");
                 return 0;
+            }
             static int argc = 1;
             static char name[] = "quotara";
             static char* argv[] = {name, nullptr};
