@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // A worker started just before a failing start-up step may not have made its queue yet; it
 // is given the time to make it (or to fail), so that the quit request is not lost and the
 // wait for the thread's end cannot hang.
