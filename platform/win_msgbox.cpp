@@ -32,17 +32,6 @@ ULONG buttons_of(ULONG style) {
     return style & 0x000F;
 }
 
-ULONG first_button(ULONG style) {
-    switch (buttons_of(style)) {
-    case MB_CANCEL:
-        return MBID_CANCEL;
-    case MB_YESNO:
-        return MBID_YES;
-    default:
-        return MBID_OK;
-    }
-}
-
 QMessageBox::StandardButtons qt_buttons(ULONG style) {
     switch (buttons_of(style)) {
     case MB_OKCANCEL:
@@ -111,7 +100,7 @@ ULONG console_box(const MessageBoxRequest& request) {
     else
         std::fprintf(out, "%s\n", request.text.c_str());
     std::fflush(out);
-    return first_button(request.style);
+    return first_button_of(request.style);
 }
 
 QWidget* owner_widget(HWND owner) {
@@ -166,6 +155,17 @@ ULONG gui_box(const MessageBoxRequest& request, const MessageBoxObserver& answer
 }
 
 } // namespace
+
+ULONG first_button_of(ULONG style) {
+    switch (buttons_of(style)) {
+    case MB_CANCEL:
+        return MBID_CANCEL;
+    case MB_YESNO:
+        return MBID_YES;
+    default:
+        return MBID_OK;
+    }
+}
 
 void set_message_box_observer(MessageBoxObserver new_observer) {
     std::lock_guard lock(g_observer_mutex);

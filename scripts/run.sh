@@ -9,10 +9,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j"$(nproc)" --target quotara quotara-track
 work="$root/run"
 mkdir -p "$work"
-cp -n "$root"/data/QUOTARA.HLP "$work"/ 2>/dev/null || true
 cp "$root"/data/QUOTARA.HLP "$work"/QUOTARA.HLP
+# Sample tracks are copied once: the user's own imports into them are kept.
 for f in "$root"/data/samples/*.QTS; do
-  [ -e "$f" ] && cp -n "$f" "$work"/ || true
+  [ -e "$work/$(basename "$f")" ] || cp "$f" "$work"/
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MSG

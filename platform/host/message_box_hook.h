@@ -22,6 +22,9 @@ struct MessageBoxRequest {
 };
 
 using MessageBoxObserver = std::function<ULONG(const MessageBoxRequest&)>;
+
+// The answer of a box's first button (OK, Cancel or Yes) for its style.
+ULONG first_button_of(ULONG style);
 void set_message_box_observer(MessageBoxObserver observer);
 
 } // namespace platform::host

@@ -56,14 +56,7 @@ ULONG ScriptedUser::on_box(const SeenBox& box) {
         m_answers.erase(m_answers.begin());
         return answer;
     }
-    switch (box.buttons()) {
-    case MB_CANCEL:
-        return MBID_CANCEL;
-    case MB_YESNO:
-        return MBID_YES;
-    default:
-        return MBID_OK;
-    }
+    return platform::host::first_button_of(box.style);
 }
 
 } // namespace testkit
