@@ -54,7 +54,10 @@ bool wait_on_clock(const std::shared_ptr<Waitable>& waitable, std::unique_lock<s
         waitable->cv.wait(lock, is_ready);
         return true;
     }
-    const std::int64_t deadline = platform::clock::now_ms() + timeout_ms;
+    // A real clock reading is cut to whole milliseconds, so up to one has already passed:
+    // waiting one more never ends a wait early. The virtual clock reads exactly.
+    const std::int64_t deadline =
+        platform::clock::now_ms() + timeout_ms + (platform::clock::is_virtual() ? 0 : 1);
     ClockWakeup wakeup(waitable);
     while (!is_ready()) {
         const std::int64_t remaining = deadline - platform::clock::now_ms();

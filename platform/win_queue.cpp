@@ -126,9 +126,11 @@ void block_thread(Queue& queue, std::int64_t next_due, std::uint64_t seen_seq) {
         const std::int64_t delay = std::max<std::int64_t>(0, next_due - clock::now_ms());
         queue.wakeup.wait_for(lock, std::chrono::milliseconds(delay));
     } else {
-        // Woken by a post, an invalidation or an advance of the virtual clock; the time limit
-        // only guards against a wake-up that raced with the checks above.
-        queue.wakeup.wait_for(lock, std::chrono::milliseconds(50));
+        // Woken by a post, an invalidation or an advance of the virtual clock (wake_seq keeps
+        // a wake-up between the checks and this wait from being lost). The limit only lets a
+        // switch between the real and the virtual clock be noticed.
+        queue.wakeup.wait_for(lock, std::chrono::milliseconds(clock::is_virtual() ? 50 : 1000),
+                              [&] { return queue.wake_seq != seen_seq; });
     }
 }
 
