@@ -45,20 +45,6 @@ bool passes(const QMSG& msg, HWND filter, ULONG first, ULONG last) {
     return msg.msg >= first && msg.msg <= last;
 }
 
-void run_sent_calls(Queue& queue) {
-    for (;;) {
-        std::function<void()> call;
-        {
-            std::lock_guard lock(queue.mutex);
-            if (queue.sent_calls.empty())
-                return;
-            call = std::move(queue.sent_calls.front());
-            queue.sent_calls.pop_front();
-        }
-        call();
-    }
-}
-
 bool take_timer(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
                 std::int64_t* next_due) {
     const std::int64_t now = clock::now_ms();
@@ -135,6 +121,20 @@ void block_thread(Queue& queue, std::int64_t next_due, std::uint64_t seen_seq) {
 }
 
 } // namespace
+
+void run_sent_calls(Queue& queue) {
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.sent_calls.empty())
+                return;
+            call = std::move(queue.sent_calls.front());
+            queue.sent_calls.pop_front();
+        }
+        call();
+    }
+}
 
 std::shared_ptr<Queue> find_queue(HMQ hmq) {
     return queue_table().get(hmq);
@@ -387,45 +387,4 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             run_sent_calls(*own);
     }
     return future.get();
-}
-
-namespace {
-
-// Polls the semaphore so that calls handed to this thread keep running; the host's own events
-// are left for the next read of the queue, so no window procedure runs inside the wait.
-template <class TryOnce> APIRET wait_serving(TryOnce try_once, ULONG timeout_ms) {
-    auto queue = t_queue;
-    if (!queue)
-        return try_once(timeout_ms);
-    const std::int64_t start = platform::clock::now_ms();
-    for (;;) {
-        const APIRET rc = try_once(SEM_IMMEDIATE_RETURN);
-        if (rc != ERROR_TIMEOUT)
-            return rc;
-        if (timeout_ms != SEM_INDEFINITE_WAIT &&
-            platform::clock::now_ms() - start >= static_cast<std::int64_t>(timeout_ms))
-            return ERROR_TIMEOUT;
-        run_sent_calls(*queue);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-} // namespace
-
-APIRET WinWaitEventSem(HEV hev, ULONG timeoutMs) {
-    return wait_serving([hev](ULONG t) { return DosWaitEventSem(hev, t); }, timeoutMs);
-}
-
-APIRET WinRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
-    return wait_serving([hmtx](ULONG t) { return DosRequestMutexSem(hmtx, t); }, timeoutMs);
-}
-
-ERRINFO* WinGetErrorInfo(HAB /*hab*/) {
-    auto* info = new ERRINFO{sizeof(ERRINFO), last_error(), 0, 0, 0};
-    return info;
-}
-
-BOOL WinFreeErrorInfo(ERRINFO* perrinfo) {
-    delete perrinfo;
-    return TRUE;
 }

@@ -4,7 +4,41 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <atomic>
+
+namespace platform::host {
+
+QSize screen_size_pels() {
+    if (has_gui())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->size();
+    return QSize(1024, 768);
+}
+
+void screen_resolution_ppm(long* horizontal, long* vertical) {
+    double dpi_x = 96.0;
+    double dpi_y = 96.0;
+    if (has_gui())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            dpi_x = screen->physicalDotsPerInchX();
+            dpi_y = screen->physicalDotsPerInchY();
+        }
+    if (dpi_x < 10.0 || dpi_x > 2000.0)
+        dpi_x = 96.0;
+    if (dpi_y < 10.0 || dpi_y > 2000.0)
+        dpi_y = 96.0;
+    if (horizontal != nullptr)
+        *horizontal = static_cast<long>(dpi_x / 0.0254 + 0.5);
+    if (vertical != nullptr)
+        *vertical = static_cast<long>(dpi_y / 0.0254 + 0.5);
+}
+
+unsigned int window_background_rgb() {
+    return 0xFFFFFF;
+}
+
+} // namespace platform::host
 
 using namespace platform::host;
 

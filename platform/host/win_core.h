@@ -105,6 +105,9 @@ bool post_to_queue(Queue& queue, const QMSG& msg);
 bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last, bool remove,
                   bool wait, const std::function<bool()>& stop = {});
 
+// Runs the calls other threads handed to this queue's thread with WinSendMsg.
+void run_sent_calls(Queue& queue);
+
 // Runs a piece of work on the GUI thread: at once when called there, else queued (never waits).
 void run_on_gui(std::function<void()> work);
 
@@ -114,6 +117,9 @@ ERRORID last_error();
 
 // The QApplication, made on the first WinInitialize of the process's main thread.
 bool has_gui();
+
+// The window's rectangle in its own coordinates: (0, 0) to its width and height.
+RECTL window_rect_of(const Window& window);
 
 // Window geometry helpers (GUI thread): move the widget that shows a window to its rectangle.
 void place_widget(Window& window);

@@ -1,0 +1,207 @@
+// Window rectangles, positions, visibility and the host widgets that follow them.
+#include "win_core.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+namespace platform::host {
+
+RECTL window_rect_of(const Window& window) {
+    return RECTL{0, 0, window.rect.xRight - window.rect.xLeft,
+                 window.rect.yTop - window.rect.yBottom};
+}
+
+void place_widget(Window& window) {
+    if (!window.widget || window.kind == WindowKind::Client)
+        return;
+    RECTL rect;
+    bool visible;
+    {
+        std::lock_guard lock(window.mutex);
+        rect = window.rect;
+        visible = window.visible;
+    }
+    QWidget* widget = window.widget;
+    const int parent_height = widget->parentWidget() ? widget->parentWidget()->height() : 0;
+    const int cx = rect.xRight - rect.xLeft;
+    const int cy = rect.yTop - rect.yBottom;
+    widget->setGeometry(rect.xLeft, parent_height - rect.yTop, cx, cy);
+    widget->setVisible(visible);
+    if (visible)
+        widget->raise();
+}
+
+void resize_surface(Window& window, int cx, int cy, bool keep_content) {
+    if (!window.surface)
+        return;
+    std::lock_guard lock(window.surface->mutex);
+    QImage& image = window.surface->image;
+    if (image.width() == cx && image.height() == cy)
+        return;
+    QImage fresh(std::max(cx, 1), std::max(cy, 1), QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(QColor::fromRgb(window_background_rgb()));
+    if (keep_content && !image.isNull()) {
+        // Page coordinates are anchored at the bottom-left corner.
+        for (int row = 0; row < std::min(image.height(), fresh.height()); ++row) {
+            const uchar* from = image.constScanLine(image.height() - 1 - row);
+            uchar* to = fresh.scanLine(fresh.height() - 1 - row);
+            std::memcpy(to, from, static_cast<size_t>(std::min(image.width(), fresh.width())) * 4);
+        }
+    }
+    image = std::move(fresh);
+}
+
+} // namespace platform::host
+
+using namespace platform::host;
+
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl) {
+    auto window = find_window(hwnd);
+    if (!window || prcl == nullptr)
+        return FALSE;
+    std::lock_guard lock(window->mutex);
+    *prcl = window_rect_of(*window);
+    return TRUE;
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
+    auto window = find_window(hwnd);
+    if (!window || pswp == nullptr)
+        return FALSE;
+    std::lock_guard lock(window->mutex);
+    *pswp = SWP{window->visible ? SWP_SHOW : SWP_HIDE,
+                window->rect.yTop - window->rect.yBottom,
+                window->rect.xRight - window->rect.xLeft,
+                window->rect.yBottom,
+                window->rect.xLeft,
+                0,
+                hwnd};
+    if (window->kind == WindowKind::Frame && window->widget && is_gui_thread()) {
+        if (window->widget->isMinimized())
+            pswp->fl |= SWP_MINIMIZE;
+        if (window->widget->isMaximized())
+            pswp->fl |= SWP_MAXIMIZE;
+    }
+    return TRUE;
+}
+
+BOOL WinSetWindowPos(HWND hwnd, HWND /*hwndInsertBehind*/, LONG x, LONG y, LONG cx, LONG cy,
+                     ULONG fl) {
+    auto window = find_window(hwnd);
+    if (!window)
+        return FALSE;
+    {
+        std::lock_guard lock(window->mutex);
+        RECTL& r = window->rect;
+        if (fl & SWP_MOVE) {
+            const LONG w = r.xRight - r.xLeft;
+            const LONG h = r.yTop - r.yBottom;
+            r = RECTL{x, y, x + w, y + h};
+        }
+        if (fl & SWP_SIZE) {
+            r.xRight = r.xLeft + cx;
+            r.yTop = r.yBottom + cy;
+        }
+        if (fl & SWP_SHOW)
+            window->visible = true;
+        if (fl & SWP_HIDE)
+            window->visible = false;
+    }
+    if (fl & SWP_SIZE)
+        resize_surface(*window, cx, cy, false);
+    if (window->kind == WindowKind::Frame) {
+        run_on_gui([hwnd, x, y, cx, cy, fl] {
+            auto frame = find_window(hwnd);
+            if (!frame || !frame->widget)
+                return;
+            QWidget* top = frame->widget->window();
+            const int screen_height = screen_size_pels().height();
+            if (fl & SWP_SIZE)
+                top->resize(cx, cy);
+            if (fl & SWP_MOVE)
+                top->move(x, screen_height - y - top->height());
+            if (fl & SWP_MINIMIZE)
+                top->showMinimized();
+            else if (fl & (SWP_RESTORE | SWP_SHOW))
+                top->showNormal();
+            if (fl & SWP_HIDE)
+                top->hide();
+        });
+        return TRUE;
+    }
+    run_on_gui([hwnd] {
+        if (auto target = find_window(hwnd))
+            place_widget(*target);
+    });
+    if (fl & (SWP_SIZE | SWP_SHOW))
+        invalidate_window(*window, nullptr, false);
+    return TRUE;
+}
+
+BOOL WinShowWindow(HWND hwnd, BOOL show) {
+    auto window = find_window(hwnd);
+    if (!window)
+        return FALSE;
+    if (window->kind == WindowKind::Frame)
+        return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+    {
+        std::lock_guard lock(window->mutex);
+        window->visible = show != FALSE;
+    }
+    run_on_gui([hwnd] {
+        if (auto target = find_window(hwnd))
+            place_widget(*target);
+    });
+    if (show)
+        invalidate_window(*window, nullptr, false);
+    return TRUE;
+}
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+    auto window = find_window(hwnd);
+    if (!window)
+        return FALSE;
+    std::lock_guard lock(window->mutex);
+    return window->visible ? TRUE : FALSE;
+}
+
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, POINTL* pptl, LONG count) {
+    // Offsets in desktop coordinates of each window's origin.
+    auto origin = [](HWND hwnd, POINTL* out) -> bool {
+        *out = POINTL{0, 0};
+        if (hwnd == HWND_DESKTOP)
+            return true;
+        auto window = find_window(hwnd);
+        if (!window)
+            return false;
+        if (window->widget && is_gui_thread()) {
+            QWidget* w = window->widget;
+            const QPoint top_left = w->mapToGlobal(QPoint(0, 0));
+            out->x = top_left.x();
+            out->y = screen_size_pels().height() - (top_left.y() + w->height());
+            return true;
+        }
+        std::lock_guard lock(window->mutex);
+        out->x = window->rect.xLeft;
+        out->y = window->rect.yBottom;
+        return true;
+    };
+    POINTL from, to;
+    if (pptl == nullptr || !origin(hwndFrom, &from) || !origin(hwndTo, &to))
+        return FALSE;
+    for (LONG i = 0; i < count; ++i) {
+        pptl[i].x += from.x - to.x;
+        pptl[i].y += from.y - to.y;
+    }
+    return TRUE;
+}
+
+BOOL WinPtInRect(HAB /*hab*/, const RECTL* prcl, const POINTL* pptl) {
+    if (prcl == nullptr || pptl == nullptr)
+        return FALSE;
+    return pptl->x >= prcl->xLeft && pptl->x < prcl->xRight && pptl->y >= prcl->yBottom &&
+                   pptl->y < prcl->yTop
+               ? TRUE
+               : FALSE;
+}
