@@ -7,6 +7,7 @@
 #include "win_frame_parts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -267,6 +268,26 @@ bool menu_choose(HWND frame, USHORT id) {
     if (item == nullptr || item->submenu != nullptr || !item->action->isEnabled())
         return false;
     item->action->trigger();
+    return true;
+}
+
+bool menu_press_help(HWND frame, USHORT id) {
+    auto data = menu_of_frame(frame);
+    if (!data)
+        return false;
+    MenuItem* item = find_item(*data, id);
+    if (item == nullptr || item->action == nullptr)
+        return false;
+    auto* menu = qobject_cast<QMenu*>(item->action->parent());
+    if (item->submenu != nullptr)
+        menu = qobject_cast<QMenu*>(item->submenu->parent());
+    if (menu == nullptr)
+        return false;
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(item->action);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &press);
+    menu->hide();
     return true;
 }
 

@@ -22,5 +22,7 @@ bool menu_item_info(HWND frame, USHORT id, MenuItemInfo* info);
 std::vector<USHORT> menu_item_ids(HWND frame, USHORT pulldown_id);
 bool menu_open_pulldown(HWND frame, USHORT pulldown_id);
 bool menu_choose(HWND frame, USHORT id);
+// Opens the pull-down that holds the item, highlights the item and presses F1 on it.
+bool menu_press_help(HWND frame, USHORT id);
 
 } // namespace platform::host

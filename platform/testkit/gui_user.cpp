@@ -121,6 +121,10 @@ bool choose_menu_item(HWND frame, USHORT id) {
     return platform::host::menu_choose(frame, id);
 }
 
+bool press_help_on_menu_item(HWND frame, USHORT id) {
+    return platform::host::menu_press_help(frame, id);
+}
+
 void resize_client(HWND frame, int cx, int cy) {
     QWidget* top = top_of(frame);
     QWidget* client = client_of(frame);

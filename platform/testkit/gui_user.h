@@ -37,6 +37,8 @@ std::vector<USHORT> menu_items(HWND frame, USHORT pulldown_id);
 bool open_pulldown(HWND frame, USHORT pulldown_id);
 // Clicks a menu item; returns false when it does not exist or is disabled.
 bool choose_menu_item(HWND frame, USHORT id);
+// Highlights a menu item in its open pull-down and presses F1 there.
+bool press_help_on_menu_item(HWND frame, USHORT id);
 
 // Window manager actions on the frame.
 void resize_client(HWND frame, int cx, int cy);

@@ -203,6 +203,13 @@ TEST_F(FrameTest, HelpShowsPanelsFromTheHelpTableAndReportsMissingOnes) {
     testkit::press_key(m_frame, VK_F1, 0, true);
     EXPECT_TRUE(testkit::pump_until([] { return !testkit::help_panels_shown().empty(); }));
     EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{41}));
+    // F1 on a highlighted menu item shows the item's panel from the subtable.
+    ASSERT_TRUE(testkit::press_help_on_menu_item(m_frame, 11));
+    EXPECT_TRUE(testkit::pump_until([] { return testkit::help_panels_shown().size() == 2; }));
+    EXPECT_EQ(testkit::help_panels_shown().back(), 40);
+    testkit::clear_help_panels_shown();
+    testkit::press_key(m_frame, VK_F1, 0, true);
+    testkit::pump_until([] { return !testkit::help_panels_shown().empty(); });
     EXPECT_EQ(
         LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(40), MPFROMSHORT(HM_RESOURCEID))),
         0u);
