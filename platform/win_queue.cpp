@@ -1,10 +1,8 @@
 // Anchor blocks and message queues: posting, reading with timer and paint messages made on
-// demand, dispatching, sending within and across threads, and the waits that keep a queue's
-// thread responsive.
+// demand, dispatching, and sending within and across threads.
 #include "win_core.h"
 
 #include "clock.h"
-#include "doscalls.h"
 #include "handle_table.h"
 
 #include <QAbstractEventDispatcher>
