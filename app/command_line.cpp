@@ -1,16 +1,11 @@
 #include "command_line.h"
 
-#include <cstring>
+#include "text_copy.h"
 
 CHAR szProdigyPath[CCHPRODIGYPATH];
 CHAR szKeyFileName[CCHKEYFILENAME];
 BOOL bCmdSetProdigyPath;
 BOOL bCmdStartDL;
-
-static void CopyArgument(PSZ pszDest, ULONG cbDest, PCSZ pszSrc) {
-    std::strncpy(pszDest, pszSrc, cbDest - 1);
-    pszDest[cbDest - 1] = '\0';
-}
 
 void ReadCommandLine(int argc, char* argv[]) {
     szProdigyPath[0] = '\0';
@@ -19,8 +14,8 @@ void ReadCommandLine(int argc, char* argv[]) {
     bCmdStartDL = 0;
 
     if (argc <= 1) {
-        CopyArgument(szProdigyPath, sizeof szProdigyPath, "c:\\prodigy\\prodigy.exe");
-        CopyArgument(szKeyFileName, sizeof szKeyFileName, "c:\\prodigy\\key.txt");
+        CopyText(szProdigyPath, sizeof szProdigyPath, "c:\\prodigy\\prodigy.exe");
+        CopyText(szKeyFileName, sizeof szKeyFileName, "c:\\prodigy\\key.txt");
         return;
     }
     for (int i = 1; i < argc; i++) {
@@ -30,12 +25,12 @@ void ReadCommandLine(int argc, char* argv[]) {
         switch (pszArg[1]) {
         case 'P':
         case 'p':
-            CopyArgument(szProdigyPath, sizeof szProdigyPath, pszArg + 2);
+            CopyText(szProdigyPath, sizeof szProdigyPath, pszArg + 2);
             bCmdSetProdigyPath = 1;
             break;
         case 'K':
         case 'k':
-            CopyArgument(szKeyFileName, sizeof szKeyFileName, pszArg + 2);
+            CopyText(szKeyFileName, sizeof szKeyFileName, pszArg + 2);
             break;
         case 'A':
         case 'a':

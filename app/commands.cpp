@@ -1,9 +1,12 @@
 // The main window's commands (menu items, accelerators and the commands the program posts
 // to its own frame).
-#include "analog_clock.h"
+#include "clock_timer.h"
 #include "doscalls.h"
+#include "draw_inputs.h"
 #include "draw_thread.h"
-#include "helpers.h"
+#include "error_report.h"
+#include "frame_text.h"
+#include "help_panel.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
@@ -52,7 +55,7 @@ static void SetPeriod(USHORT usId) {
 static void ShowClock(HWND hwnd) {
     if (ulShowChart != 0 && !WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
         DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
-    ulShowChart = 0;
+    SetShowChart(&Parm, PICTURE_CLOCK);
     RedrawPicture(&Parm);
 }
 
@@ -80,7 +83,7 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
             DisplayHelpPanel(PANEL_USINGHELP);
         break;
     case IDM_VECTORONLY:
-        flVectorOnly = flVectorOnly == 512 ? 0 : 512;
+        flVectorOnly = flVectorOnly == FL_VECTORONLY ? 0 : FL_VECTORONLY;
         CheckMenuItem(hwndMenu, IDM_VECTORONLY, flVectorOnly != 0);
         break;
     case IDM_HW486:

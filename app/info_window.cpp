@@ -1,10 +1,11 @@
 #include "info_window.h"
 
-#include "helpers.h"
+#include "error_report.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "res_ids.h"
+#include "string_table.h"
 
 #include <cstdlib>
 #include <cstring>

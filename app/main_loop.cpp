@@ -1,4 +1,4 @@
-#include "helpers.h"
+#include "error_report.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "program.h"

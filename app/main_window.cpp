@@ -1,19 +1,19 @@
 // The main window's procedure: dispatches each message to its handler.
 #include "main_window.h"
 
-#include "analog_clock.h"
+#include "clock_timer.h"
 #include "doscalls.h"
+#include "draw_inputs.h"
 #include "draw_thread.h"
-#include "helpers.h"
 #include "info_window.h"
 #include "pmgpi.h"
 #include "pmhelp.h"
 #include "pmwin.h"
 #include "res_ids.h"
+#include "string_table.h"
 
 #include <cstdio>
 
-ULONG ulShowChart;
 USHORT usHardware;
 ULONG ulHSpeedValue;
 ULONG ulHardwareDelay;

@@ -1,13 +1,13 @@
 // The main window: its client procedure WndProc and the handlers it dispatches to, and the
-// globals the main window owns (the picture selector, the menu choices, the device
-// resolution). Everything here runs on the main thread; the draw and print threads only read
-// ulShowChart to choose the picture they draw.
+// globals the main window owns (the menu choices, the device resolution). The picture
+// selector and the other drawing inputs live in draw_inputs.h. Everything here runs on the
+// main thread.
 #pragma once
 
+#include "draw_inputs.h"
 #include "parm.h"
 #include "pmtypes.h"
 
-extern ULONG ulShowChart;     // 231 closing chart, 233 full chart, 275 schedule, else clock
 extern USHORT usHardware;     // checked Hardware item: 267, 268 or 295
 extern ULONG ulHSpeedValue;   // hardware speed 0 (slowest) to 9 (fastest)
 extern ULONG ulHardwareDelay; // download delay in ms that goes with the speed
@@ -32,6 +32,9 @@ void MainWndDestroy(PPARM pparm);
 void MainWndCommand(HWND hwnd, USHORT usCommand);
 void MainWndSize(SHORT cx, SHORT cy);
 void MainWndMinMax(const SWP* pswp);
+// The paint handler while fPictureActive is 1: the draw thread draws the picture (or the
+// message that replaces it) again. Returns 0.
+MRESULT WndProcPaint(PPARM pparm);
 
 // Delay in ms of a hardware speed from 0 to 9.
 ULONG HardwareDelay(ULONG ulSpeed);

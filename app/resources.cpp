@@ -1,6 +1,7 @@
 // The program's resource tables: menu 1001, accelerator table 1001, the string table and help
 // table 1001 with its subtables, ids and texts exactly as the program uses them.
 #include "res_ids.h"
+#include "resource_tables.h"
 
 #include <iterator>
 
@@ -75,10 +76,14 @@ constexpr MENUITEMDEF amiMovingAvg[] = {
 constexpr MENUTEMPLATE mtMovingAvg = Menu(IDM_MOVINGAVG, amiMovingAvg);
 
 constexpr MENUITEMDEF amiDJNR[] = {
-    {257, TXT, 0, "DJ ~industrial avg", nullptr}, {258, TXT, 0, "DJ ~transports avg", nullptr},
-    {259, TXT, 0, "DJ ~utilities avg", nullptr},  Separator(),
-    {260, TXT, 0, "DJI ~weekly avg", nullptr},    {261, TXT, 0, "DJI ~monthly avg", nullptr},
-    {262, TXT, 0, "DJI ~100 day avg", nullptr},   {263, TXT, 0, "DJI ~200 day avg", nullptr},
+    {IDM_DJINDUSTRIAL, TXT, 0, "DJ ~industrial avg", nullptr},
+    {IDM_DJTRANSPORTS, TXT, 0, "DJ ~transports avg", nullptr},
+    {IDM_DJUTILITIES, TXT, 0, "DJ ~utilities avg", nullptr},
+    Separator(),
+    {IDM_DJIWEEKLY, TXT, 0, "DJI ~weekly avg", nullptr},
+    {IDM_DJIMONTHLY, TXT, 0, "DJI ~monthly avg", nullptr},
+    {IDM_DJI100DAY, TXT, 0, "DJI ~100 day avg", nullptr},
+    {IDM_DJI200DAY, TXT, 0, "DJI ~200 day avg", nullptr},
 };
 constexpr MENUTEMPLATE mtDJNR = Menu(IDM_DJNR, amiDJNR);
 

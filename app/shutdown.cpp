@@ -1,4 +1,5 @@
 // Shutdown of the program (EndProgram).
+#include "block_release.h"
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "pmhelp.h"
@@ -47,15 +48,6 @@ void EndPrintThread(void) {
         WinWaitEventSem(Parm.hevPrintEnded, SEM_INDEFINITE_WAIT);
 }
 
-void FreeSeries(PVOID* ppv, const char* pszName) {
-    if (!*ppv)
-        return;
-    APIRET rc = DosFreeMem(*ppv);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err(%s): return code = %ld\n", pszName, static_cast<long>(rc));
-    *ppv = nullptr;
-}
-
 } // namespace
 
 void EndProgram(void) {
@@ -88,13 +80,13 @@ void EndProgram(void) {
     DosCloseEventSem(Parm.hevPrintEnded);
     hmtxsemTrackData = 0;
 
-    PVOID pv = pafLast;
-    FreeSeries(&pv, "pafLast");
+    FreeBlock(pafLast, "pafLast");
     pafLast = nullptr;
     pafChangeBid = pafOpenAsked = pafHigh = pafLow = nullptr; // parts of the pafLast block
-    pv = palVolumn;
-    FreeSeries(&pv, "palVolumn");
+    FreeBlock(palVolumn, "palVolumn");
     palVolumn = nullptr;
+    FreeBlock(pafXDayAvg, "pafXDayAvg");
+    pafXDayAvg = nullptr;
     lNumOfLines = 0;
 
     std::free(Parm.pszTitle);

@@ -1,7 +1,7 @@
 // Start-up of the program (Initialize) and the report of a failed start (ReportError).
 #include "doscalls.h"
 #include "draw_thread.h"
-#include "helpers.h"
+#include "frame_text.h"
 #include "info_window.h"
 #include "main_window.h"
 #include "pmhelp.h"
@@ -9,6 +9,9 @@
 #include "print_thread.h"
 #include "program.h"
 #include "res_ids.h"
+#include "resource_tables.h"
+#include "string_table.h"
+#include "text_copy.h"
 #include "trackdata.h"
 
 #include <cstring>
@@ -34,9 +37,7 @@ BOOL StepFails(ULONG ulStep) {
 }
 
 BOOL Fail(ULONG ulStringId) {
-    PSZ pszText = GetString(Parm.hab, ulStringId, FALSE);
-    std::strncpy(Parm.szErrorText, pszText ? pszText : "", sizeof Parm.szErrorText - 1);
-    Parm.szErrorText[sizeof Parm.szErrorText - 1] = '\0';
+    CopyText(Parm.szErrorText, sizeof Parm.szErrorText, GetString(Parm.hab, ulStringId, FALSE));
     return 0;
 }
 
@@ -84,7 +85,7 @@ void AddSwitchEntry(void) {
     WinQueryWindowProcess(Parm.hwndFrame, &swctl.idProcess, &tid);
     swctl.uchVisibility = SWL_VISIBLE;
     swctl.fbJump = SWL_JUMPABLE;
-    std::strncpy(swctl.szSwtitle, Parm.pszTitle, sizeof swctl.szSwtitle - 1);
+    CopyText(swctl.szSwtitle, sizeof swctl.szSwtitle, Parm.pszTitle);
     WinAddSwitchEntry(&swctl);
 }
 

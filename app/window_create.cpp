@@ -1,12 +1,13 @@
 // Creation and destruction of the main window's client.
-#include "analog_clock.h"
+#include "clock_face.h"
+#include "clock_timer.h"
 #include "command_line.h"
-#include "helpers.h"
+#include "draw_inputs.h"
+#include "error_report.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "show_dl_time.h"
 #include "trackdata.h"
 
 ULONG HardwareDelay(ULONG ulSpeed) {
@@ -34,19 +35,20 @@ LONG MainWndCreate(HWND hwnd) {
     fShowLogo = 1;
     ulHSpeedValue = 0;
     fMinimized = 0;
-    ulShowChart = 0;
+    SetShowChart(&Parm, PICTURE_CLOCK);
 
     HWND hwndFrame = WinQueryWindow(hwnd, QW_PARENT);
     hwndMenu = WinWindowFromID(hwndFrame, FID_MENU);
 
     // Items of charts this version does not have stay disabled for good.
-    static const USHORT ausNotOffered[] = {
-        IDM_STRENGTH,    257,          258,           259,       260, 261, 262, 263,
-        IDM_BONDCLOSING, IDM_BONDFULL, IDM_MFCLOSING, IDM_MFFULL};
+    static const USHORT ausNotOffered[] = {IDM_STRENGTH,    IDM_DJINDUSTRIAL, IDM_DJTRANSPORTS,
+                                           IDM_DJUTILITIES, IDM_DJIWEEKLY,    IDM_DJIMONTHLY,
+                                           IDM_DJI100DAY,   IDM_DJI200DAY,    IDM_BONDCLOSING,
+                                           IDM_BONDFULL,    IDM_MFCLOSING,    IDM_MFFULL};
     for (USHORT usId : ausNotOffered)
         EnableMenuItem(hwndMenu, usId, FALSE);
 
-    flVectorOnly = 512;
+    flVectorOnly = FL_VECTORONLY;
     CheckMenuItem(hwndMenu, IDM_VECTORONLY, flVectorOnly != 0);
     CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
 
@@ -59,14 +61,16 @@ LONG MainWndCreate(HWND hwnd) {
     CheckMenuItem(hwndMenu, usHardware, TRUE);
 
     // The download schedule (its count) comes with the schedule work; nothing is armed.
-    lDownloadTime = 0;
+    SetDownloadTime(&Parm, 0);
 
     Parm.hdcClient = WinOpenWindowDC(hwnd);
     if (!DevQueryCaps(Parm.hdcClient, CAPS_VERTICAL_RESOLUTION, 1, &yPixelsPerMeter) ||
         !DevQueryCaps(Parm.hdcClient, CAPS_HORIZONTAL_RESOLUTION, 1, &xPixelsPerMeter))
         DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
 
-    ReadHandTime(&dtPrevious);
+    DATETIME dt;
+    ReadHandTime(&dt);
+    SetHandTime(&Parm, &dt);
     if (!WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
         DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
 

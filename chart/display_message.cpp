@@ -16,10 +16,3 @@ void DisplayMessage(HWND hwnd, PCSZ pszText) {
     GpiCharStringAt(hps, &ptl, static_cast<LONG>(std::strlen(pszText)), pszText);
     WinReleasePS(hps);
 }
-
-void TextWithGpi(HPS hps) {
-    static const CHAR szBanner[] = "Quotara - Brightwell, Inc.";
-    POINTL ptl = {0, 0};
-    GpiSetColor(hps, CLR_DARKPINK);
-    GpiCharStringAt(hps, &ptl, static_cast<LONG>(sizeof szBanner - 1), szBanner);
-}

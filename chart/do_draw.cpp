@@ -1,19 +1,15 @@
 #include "do_draw.h"
 
-#include "analog_clock.h"
-#include "main_window.h"
+#include "clock_face.h"
 #include "pmgpi.h"
 #include "pmwin.h"
+#include "res_ids.h"
 
 namespace {
 
-constexpr ULONG PICTURE_CLOSINGCHART = 231;
-constexpr ULONG PICTURE_FULLCHART = 233;
-constexpr ULONG PICTURE_SCHEDULE = 275;
-
-// The picture ulShowChart selects; non-zero when it was drawn in full.
-BOOL DrawPicture(HPS hps) {
-    switch (ulShowChart) {
+// The picture the inputs select; non-zero when it was drawn in full.
+BOOL DrawPicture(HPS hps, const DRAWINPUTS* pdi) {
+    switch (pdi->ulShowChart) {
     case PICTURE_CLOSINGCHART:
     case PICTURE_FULLCHART:
     case PICTURE_SCHEDULE:
@@ -21,18 +17,18 @@ BOOL DrawPicture(HPS hps) {
         // selectors draw nothing and count as failed, so a sizing pass shows the error line.
         return 0;
     default:
-        return Clock(hps);
+        return Clock(hps, pdi);
     }
 }
 
 } // namespace
 
-ULONG DoDraw(HPS hps, const DRAWSTATE* pds, HWND hwndInfo) {
+ULONG DoDraw(HPS hps, const DRAWSTATE* pds, const DRAWINPUTS* pdi, HWND hwndInfo) {
     if (!pds->fGoAhead)
         return DRAW_SKIPPED;
     GpiErase(hps);
     if (hwndInfo)
         WinInvalidateRect(hwndInfo, nullptr, FALSE);
     GpiSetColor(hps, CLR_BLACK);
-    return DrawPicture(hps) ? DRAW_DONE : DRAW_FAILED;
+    return DrawPicture(hps, pdi) ? DRAW_DONE : DRAW_FAILED;
 }

@@ -6,13 +6,12 @@
 #include "doscalls.h"
 #include "fit_transform.h"
 #include "pmgpi.h"
+#include "res_ids.h"
 
 #include <atomic>
 #include <cstring>
 
 namespace {
-
-constexpr USHORT IDM_SETUPPICTURE = 206;
 
 void LockDraw(PPARM pparm) {
     while (DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
@@ -45,12 +44,18 @@ BOOL DoCommand(PPARM pparm, const QMSG* pqmsg) {
     case UM_QUIT:
         return 0;
     case UM_NEWPICTURE:
-        if (!MessageMode(pparm))
-            SetTransform(pparm);
+        if (!MessageMode(pparm)) {
+            DRAWINPUTS di;
+            CopyDrawInputs(pparm, &di);
+            SetTransform(pparm, &di);
+        }
         break;
     case UM_DRAW:
-        if (!MessageMode(pparm))
-            DoDraw(pparm->hpsClient, &pparm->DrawState, pparm->hwndInfo);
+        if (!MessageMode(pparm)) {
+            DRAWINPUTS di;
+            CopyDrawInputs(pparm, &di);
+            DoDraw(pparm->hpsClient, &pparm->DrawState, &di, pparm->hwndInfo);
+        }
         break;
     case UM_REFIT:
         if (!MessageMode(pparm)) {
@@ -85,6 +90,12 @@ void CollapseCommands(HAB hab, QMSG* pqmsg) {
 
 BOOL DrawCommandWaits(HAB hab) {
     return Waits(hab, UM_QUIT, UM_LASTDRAWCMD);
+}
+
+void SetGoAhead(PPARM pparm, BOOL fGoAhead) {
+    LockDraw(pparm);
+    pparm->DrawState.fGoAhead = fGoAhead;
+    UnlockDraw(pparm);
 }
 
 BOOL SendCommand(PPARM pparm, ULONG ulMsg, MPARAM mp) {
@@ -131,7 +142,7 @@ void DrawThread(PPARM pparm) {
         UnlockDraw(pparm);
 
         CollapseCommands(hab, &qmsg);
-        pparm->DrawState.fGoAhead = !DrawCommandWaits(hab);
+        SetGoAhead(pparm, !DrawCommandWaits(hab));
         if (!DoCommand(pparm, &qmsg))
             break;
     }

@@ -1,12 +1,13 @@
 // The draw thread: draws the selected picture into the client window on command, so that the
 // main window stays responsive. The main thread talks to it only through SendCommand (the
-// commands 4099 to 4113 of parm.h) and the record's draw flags; WndProcPaint, the main
-// window's paint handler while a picture is active, turns paints into commands.
+// commands 4099 to 4113 of parm.h), the record's draw flags and the drawing inputs, which the
+// thread copies at the start of each drawing command and draws from.
 //
-// DrawThread runs on its own thread; SendCommand and WndProcPaint on the main thread;
-// CollapseCommands and DrawCommandWaits on the thread whose queue they look at.
+// DrawThread runs on its own thread; SendCommand on the main thread; CollapseCommands and
+// DrawCommandWaits on the thread whose queue they look at; SetTransform on the draw thread.
 #pragma once
 
+#include "draw_inputs.h"
 #include "parm.h"
 #include "pmwin.h"
 
@@ -23,8 +24,9 @@ void CollapseCommands(HAB hab, QMSG* pqmsg);
 // Whether a message numbered 4099 to 4103 waits in the calling thread's queue.
 BOOL DrawCommandWaits(HAB hab);
 
-// The sizing pass (command 4100): measures the picture invisibly, then fits it to the client.
-void SetTransform(PPARM pparm);
+// The sizing pass (command 4100): measures the picture of *pdi invisibly, then fits it to the
+// client.
+void SetTransform(PPARM pparm, const DRAWINPUTS* pdi);
 
-// The paint handler of the main window while fPictureActive is 1. Returns 0.
-MRESULT WndProcPaint(PPARM pparm);
+// Sets the draw state's go-ahead flag under hmtxDraw (the print thread copies the state).
+void SetGoAhead(PPARM pparm, BOOL fGoAhead);

@@ -5,22 +5,32 @@
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "fit_transform.h"
-#include "helpers.h"
 #include "pmgpi.h"
 #include "res_ids.h"
+#include "string_table.h"
+#include "text_copy.h"
 
 #include <cstring>
 
 namespace {
 
-void SetPointerIfInside(PPARM pparm, HPOINTER hptr) {
+// Whether the pointer was inside the client and now has the shape.
+BOOL SetPointerIfInside(PPARM pparm, HPOINTER hptr) {
     POINTL ptl;
     RECTL rcl;
     WinQueryPointerPos(HWND_DESKTOP, &ptl);
     WinMapWindowPoints(HWND_DESKTOP, pparm->hwndClient, &ptl, 1);
     WinQueryWindowRect(pparm->hwndClient, &rcl);
-    if (WinPtInRect(pparm->hab, &rcl, &ptl))
-        WinSetPointer(HWND_DESKTOP, hptr);
+    if (!WinPtInRect(pparm->hab, &rcl, &ptl))
+        return 0;
+    WinSetPointer(HWND_DESKTOP, hptr);
+    return 1;
+}
+
+void SetBounds(PPARM pparm, const RECTL* prcl) {
+    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
+    pparm->DrawState.rclBounds = *prcl;
+    DosReleaseMutexSem(pparm->hmtxDraw);
 }
 
 void SetEraseBackground(PPARM pparm, BOOL fErase) {
@@ -31,13 +41,13 @@ void SetEraseBackground(PPARM pparm, BOOL fErase) {
 
 } // namespace
 
-void SetTransform(PPARM pparm) {
+void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
     HPS hps = pparm->hpsClient;
     GpiErase(hps);
     WinInvalidateRect(pparm->hwndInfo, nullptr, FALSE);
     PSZ pszSizing = GetString(pparm->hab, IDS_SIZING, FALSE);
     DisplayMessage(pparm->hwndClient, pszSizing ? pszSizing : "");
-    SetPointerIfInside(pparm, pparm->hptrWait);
+    BOOL fWaitShown = SetPointerIfInside(pparm, pparm->hptrWait);
 
     // The sizing pass always runs to its end: a newer command must not cut the bounds short.
     DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
@@ -46,18 +56,16 @@ void SetTransform(PPARM pparm) {
     DosReleaseMutexSem(pparm->hmtxDraw);
 
     RECTL rclBounds = {BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED};
-    pparm->DrawState.rclBounds = rclBounds;
+    SetBounds(pparm, &rclBounds);
     GpiResetBoundaryData(hps);
     GpiAssociate(hps, 0);
     GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_ON);
 
-    pparm->DrawState.fGoAhead = 1;
-    ULONG ulDrawn = DoDraw(hps, &pparm->DrawState, pparm->hwndInfo);
+    SetGoAhead(pparm, 1);
+    ULONG ulDrawn = DoDraw(hps, &pparm->DrawState, pdi, pparm->hwndInfo);
 
     GpiQueryBoundaryData(hps, &rclBounds);
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->DrawState.rclBounds = rclBounds;
-    DosReleaseMutexSem(pparm->hmtxDraw);
+    SetBounds(pparm, &rclBounds);
     GpiAssociate(hps, pparm->hdcClient);
     GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_OFF);
     GpiResetPS(hps, GRES_ALL);
@@ -71,9 +79,7 @@ void SetTransform(PPARM pparm) {
     } else {
         // The window shows the error line on every paint until the next command 206.
         CHAR szText[sizeof pparm->szMessage];
-        PSZ pszError = GetString(pparm->hab, IDS_DRAWERROR, FALSE);
-        std::strncpy(szText, pszError ? pszError : "", sizeof szText - 1);
-        szText[sizeof szText - 1] = '\0';
+        CopyText(szText, sizeof szText, GetString(pparm->hab, IDS_DRAWERROR, FALSE));
         DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
         std::memcpy(pparm->szMessage, szText, sizeof szText);
         DosReleaseMutexSem(pparm->hmtxDraw);
@@ -81,7 +87,11 @@ void SetTransform(PPARM pparm) {
         SetEraseBackground(pparm, 0);
     }
 
-    SetPointerIfInside(pparm, pparm->hptrArrow);
+    // The wait pointer is always taken back, even when the mouse left the client meanwhile.
+    if (fWaitShown)
+        WinSetPointer(HWND_DESKTOP, pparm->hptrArrow);
+    else
+        SetPointerIfInside(pparm, pparm->hptrArrow);
     DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
     pparm->fStopDrawValue = 1;
     DosReleaseMutexSem(pparm->hmtxDraw);

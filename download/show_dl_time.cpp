@@ -1,15 +1,12 @@
 #include "show_dl_time.h"
 
-#include "chart_font.h"
 #include "pmgpi.h"
-#include "win_size.h"
+#include "text_copy.h"
 
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <mutex>
-
-LONG lDownloadTime;
 
 namespace {
 
@@ -23,8 +20,7 @@ LONG DownloadTimeText(LONG lTime, CHAR* pszText, std::size_t cb) {
     std::lock_guard<std::mutex> lock(mtxTimeText);
     std::time_t t = lTime;
     const char* psz = std::asctime(std::localtime(&t));
-    std::strncpy(pszText, psz, cb - 1);
-    pszText[cb - 1] = '\0';
+    CopyText(pszText, cb, psz);
     LONG lLength = static_cast<LONG>(std::strlen(pszText));
     char* pchLineFeed = std::strchr(pszText, '\n');
     if (pchLineFeed)
@@ -34,21 +30,21 @@ LONG DownloadTimeText(LONG lTime, CHAR* pszText, std::size_t cb) {
 
 } // namespace
 
-void ShowDLTime(HPS hps) {
-    if (lDownloadTime == 0)
-        return;
+BOOL ShowDLTime(HPS hps, const DRAWINPUTS* pdi) {
+    if (pdi->lDownloadTime == 0)
+        return 1;
     CHAR szTime[32];
-    LONG lLength = DownloadTimeText(lDownloadTime, szTime, sizeof szTime);
-    if (wi.cxClient <= 100 || wi.cyClient <= 100)
-        return;
+    LONG lLength = DownloadTimeText(pdi->lDownloadTime, szTime, sizeof szTime);
+    if (pdi->wi.cxClient <= 100 || pdi->wi.cyClient <= 100)
+        return 1;
 
     BOOL fFontSelected = 0;
-    LONG lMatch = GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, &fAttrsCurrent);
+    LONG lMatch = GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, &pdi->fAttrs);
     if (lMatch == FONT_MATCH) {
         GpiSetCharSet(hps, LCID_CHARTFONT);
         fFontSelected = 1;
-        if (fAttrsCurrent.fsFontUse & FATTR_FONTUSE_OUTLINE) {
-            SIZEF sizfxHalf = {sizef.cx / 2, sizef.cy / 2};
+        if (pdi->fAttrs.fsFontUse & FATTR_FONTUSE_OUTLINE) {
+            SIZEF sizfxHalf = {pdi->sizef.cx / 2, pdi->sizef.cy / 2};
             GpiSetCharBox(hps, &sizfxHalf);
         }
     } else if (lMatch != GPI_ERROR) {
@@ -56,8 +52,8 @@ void ShowDLTime(HPS hps) {
     }
 
     // The width of the box is taken as its raw 16.16 value.
-    std::int64_t llHalfWidth = (static_cast<std::int64_t>(lLength) * sizef.cx) / 2;
-    POINTL ptl = {static_cast<LONG>(-(llHalfWidth / 1000 / 300)), wi.cySquare / 16};
+    std::int64_t llHalfWidth = (static_cast<std::int64_t>(lLength) * pdi->sizef.cx) / 2;
+    POINTL ptl = {static_cast<LONG>(-(llHalfWidth / 1000 / 300)), pdi->wi.cySquare / 16};
     GpiSetColor(hps, CLR_DARKRED);
     GpiCharStringAt(hps, &ptl, static_cast<LONG>(std::strlen(szTime)), szTime);
     GpiSetColor(hps, CLR_DEFAULT);
@@ -65,4 +61,5 @@ void ShowDLTime(HPS hps) {
         GpiSetCharSet(hps, 0);
         GpiDeleteSetId(hps, LCID_CHARTFONT);
     }
+    return 1;
 }

@@ -1,13 +1,12 @@
-// The next-download line of the clock face: the moment of the armed download, drawn just
-// above the clock's centre. lDownloadTime is the armed moment in calendar seconds, 0 when
-// nothing is armed; the main thread sets it, the clock reads it while drawing (draw and print
-// threads).
+// The next-download line of the clock face: the moment of the armed download
+// (lDownloadTime, a drawing input: 0 when nothing is armed), drawn just above the clock's
+// centre. Called while the clock is drawn, on the draw or the print thread, with that
+// thread's copy of the drawing inputs.
 #pragma once
 
+#include "draw_inputs.h"
 #include "pmtypes.h"
 
-extern LONG lDownloadTime;
-
 // Draws the line into the clock's presentation space; nothing while no download is armed or
-// while the client is 100 pels or less in either direction.
-void ShowDLTime(HPS hps);
+// while the client is 100 pels or less in either direction. Returns 1.
+BOOL ShowDLTime(HPS hps, const DRAWINPUTS* pdi);

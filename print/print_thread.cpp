@@ -1,10 +1,11 @@
 #include "print_thread.h"
 
+#include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
+#include "text_copy.h"
 
 #include <atomic>
-#include <cstring>
 
 namespace {
 
@@ -12,19 +13,9 @@ void ReportStartFailure(PPARM pparm, PCSZ pszText) {
     WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Print Thread Error:"), MPFROMP(pszText));
 }
 
-void CopyBounded(CHAR* pszDest, std::size_t cbDest, PCSZ pszSrc) {
-    std::size_t cch = std::strlen(pszSrc);
-    if (cch >= cbDest)
-        cch = cbDest - 1;
-    std::memcpy(pszDest, pszSrc, cch);
-    pszDest[cch] = '\0';
-}
-
 void FreeRequest(MPARAM mp1, MPARAM mp2) {
-    if (mp1)
-        DosFreeMem(PVOIDFROMMP(mp1));
-    if (mp2)
-        DosFreeMem(PVOIDFROMMP(mp2));
+    FreeBlock(PVOIDFROMMP(mp1), nullptr);
+    FreeBlock(PVOIDFROMMP(mp2), nullptr);
 }
 
 } // namespace
@@ -70,14 +61,14 @@ BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg) {
     if (DosAllocMem(&pvRequest, sizeof(PRINTREQUEST), PAG_COMMIT | PAG_READ | PAG_WRITE))
         return 0;
     if (DosAllocMem(&pvState, sizeof(DRAWSTATE), PAG_COMMIT | PAG_READ | PAG_WRITE)) {
-        DosFreeMem(pvRequest);
+        FreeBlock(pvRequest, nullptr);
         return 0;
     }
     PPRINTREQUEST preq = static_cast<PPRINTREQUEST>(pvRequest);
-    CopyBounded(preq->szQueueName, sizeof preq->szQueueName, pparm->szQueueName);
-    CopyBounded(preq->szDriverName, sizeof preq->szDriverName, pparm->szDriverName);
+    CopyText(preq->szQueueName, sizeof preq->szQueueName, pparm->szQueueName);
+    CopyText(preq->szDriverName, sizeof preq->szDriverName, pparm->szDriverName);
     preq->hwndNotify = pparm->hwndFrame;
-    CopyBounded(preq->szDocName, sizeof preq->szDocName, "Quotara");
+    CopyText(preq->szDocName, sizeof preq->szDocName, "Quotara");
 
     PDRAWSTATE pds = static_cast<PDRAWSTATE>(pvState);
     DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);

@@ -1,4 +1,5 @@
-#include "analog_clock.h"
+#include "clock_timer.h"
+#include "draw_inputs.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "recording.h"

@@ -1,10 +1,10 @@
+#include "draw_inputs.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "resources.h"
 #include "running_program.h"
 #include "trackdata.h"
-#include "win_size.h"
 
 #include <cstring>
 
@@ -178,7 +178,7 @@ TEST_F(MainWindow, MovingAverageItemsSetThePeriodWithoutRedrawing) {
 
 TEST_F(MainWindow, ClockCommandSetsThePictureUpAgain) {
     command(IDM_CLOCK);
-    EXPECT_EQ(ulShowChart, 0u);
+    EXPECT_EQ(ulShowChart, PICTURE_CLOCK);
     EXPECT_TRUE(wait_for_picture());
 }
 

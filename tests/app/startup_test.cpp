@@ -2,6 +2,7 @@
 #include "pmhelp.h"
 #include "pmwin.h"
 #include "res_ids.h"
+#include "resource_tables.h"
 #include "running_program.h"
 
 #include <atomic>

@@ -1,15 +1,10 @@
-#include "analog_clock.h"
+#include "clock_face.h"
 
 #include "doscalls.h"
-#include "parm.h"
 #include "pmgpi.h"
-#include "pmwin.h"
 #include "show_dl_time.h"
-#include "win_size.h"
 
 #include <cstring>
-
-DATETIME dtPrevious;
 
 namespace {
 
@@ -74,24 +69,24 @@ void DrawHand(HPS hps, const POINTL* aptlHand, LONG lCount, LONG lPosition) {
     GpiEndArea(hps);
 }
 
-BOOL Clock(HPS hps) {
+BOOL Clock(HPS hps, const DRAWINPUTS* pdi) {
     GpiSetColor(hps, CLR_DARKBLUE);
     for (LONG i = 0; i < 60; i++) {
         POINTL ptlMark = {0, 90};
         RotatePoint(&ptlMark, 1, i);
         LONG lSize = i % 5 == 0 ? 3 : 1;
         POINTL ptlSize = {lSize, lSize};
-        ScalePoint(&ptlSize, 1, &wi);
+        ScalePoint(&ptlSize, 1, &pdi->wi);
         POINTL ptlLowerLeft = {ptlMark.x - ptlSize.x / 2, ptlMark.y - ptlSize.y / 2};
         POINTL ptlUpperRight = {ptlLowerLeft.x + ptlSize.x, ptlLowerLeft.y + ptlSize.y};
         GpiMove(hps, &ptlLowerLeft);
         GpiBox(hps, DRO_OUTLINEFILL, &ptlUpperRight, ptlSize.x, ptlSize.y);
     }
-    DrawHourAndMinute(hps, &dtPrevious);
+    DrawHourAndMinute(hps, &pdi->dtHands);
     GpiSetColor(hps, CLR_DARKGRAY);
-    DrawHand(hps, aptlSecond, 2, dtPrevious.seconds);
+    DrawHand(hps, aptlSecond, 2, pdi->dtHands.seconds);
     GpiSetColor(hps, CLR_NEUTRAL);
-    ShowDLTime(hps);
+    ShowDLTime(hps, pdi);
     return 1;
 }
 
@@ -105,17 +100,4 @@ void MoveHands(HPS hps, const DATETIME* pdtOld, const DATETIME* pdtNew) {
     GpiSetColor(hps, CLR_DARKGRAY);
     DrawHand(hps, aptlSecond, 2, pdtNew->seconds);
     GpiSetColor(hps, CLR_NEUTRAL);
-}
-
-void ClockTimer(void) {
-    DATETIME dt;
-    ReadHandTime(&dt);
-    // The face and the hands share hpsClient: a tick draws only while the draw thread waits
-    // and after the face has its fitted transform, else it waits for the next second.
-    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
-    if (Parm.fDrawIdle && !Parm.fEraseBackground && Parm.hpsClient) {
-        MoveHands(Parm.hpsClient, &dtPrevious, &dt);
-        dtPrevious = dt;
-    }
-    DosReleaseMutexSem(Parm.hmtxDraw);
 }

@@ -2,6 +2,7 @@
 // draw the whole picture again, or the message that replaces it.
 #include "doscalls.h"
 #include "draw_thread.h"
+#include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 

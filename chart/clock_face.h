@@ -1,19 +1,13 @@
-// The analog clock: the face with its sixty marks and three hands that the draw thread draws
-// as the default picture (Clock, on the draw thread or the print thread), and the once-a-second
-// move of the hands that the main thread draws over the face (ClockTimer, timer 4 of the
-// client). Points are in the clock's own world coordinates: origin at the centre, y up, the
-// marks at radius 90. Positions run from 0 (12 o'clock) to 59 clockwise.
+// The analog clock's picture: the face with its sixty marks and three hands that the draw
+// thread draws as the default picture (Clock, on the draw thread or the print thread, from
+// its copy of the drawing inputs), and the move of the hands that the main window's clock
+// timer draws over the face (MoveHands). Points are in the clock's own world coordinates:
+// origin at the centre, y up, the marks at radius 90. Positions run from 0 (12 o'clock) to 59
+// clockwise. Pure geometry and drawing; the thread that owns the space may call it.
 #pragma once
 
+#include "draw_inputs.h"
 #include "pmtypes.h"
-
-struct WINSIZE;
-
-constexpr ULONG ID_CLOCKTIMER = 4;
-
-// The hand positions last drawn: a date-time record whose hours hold the hour hand's
-// position. Written by the main thread only while the draw thread is idle.
-extern DATETIME dtPrevious;
 
 // Replaces the hours of *pdt by the hour hand's position: (hours x 5) mod 60 + minutes / 12.
 void HandPositions(DATETIME* pdt);
@@ -26,11 +20,9 @@ void RotatePoint(POINTL* aptl, LONG lCount, LONG lPosition);
 void ScalePoint(POINTL* aptl, LONG lCount, const WINSIZE* pwi);
 // Draws a hand outline (at most 5 points) rotated to the position, as a filled area.
 void DrawHand(HPS hps, const POINTL* aptlHand, LONG lCount, LONG lPosition);
-// Draws the whole clock: marks, hands at dtPrevious, the next-download line. Returns 1.
-BOOL Clock(HPS hps);
+// Draws the whole clock: marks, hands at pdi->dtHands, the next-download line. Returns 1.
+BOOL Clock(HPS hps, const DRAWINPUTS* pdi);
 
 // Moves the hands from the positions of *pdtOld to those of *pdtNew: erases the second hand,
 // and the hour and minute hands too when one of them moved, then draws the new hands.
 void MoveHands(HPS hps, const DATETIME* pdtOld, const DATETIME* pdtNew);
-// Timer 4: moves the hands on hpsClient to the time now.
-void ClockTimer(void);

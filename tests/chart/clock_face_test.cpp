@@ -1,9 +1,7 @@
-#include "analog_clock.h"
+#include "clock_face.h"
 #include "pmgpi.h"
 #include "recording.h"
-#include "show_dl_time.h"
 #include "test_surface.h"
-#include "win_size.h"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +107,18 @@ class ClockDrawing : public ::testing::Test {
     std::unique_ptr<testkit::Recording> m_recording;
 };
 
+// Nothing armed, a 200-pel clock square, the hands at 12.
+DRAWINPUTS inputs_at(DATETIME hands) {
+    DRAWINPUTS di = {};
+    di.wi = {400, 400, 200, 200};
+    di.dtHands = hands;
+    return di;
+}
+
 TEST_F(ClockDrawing, MarksSitOnTheCircle) {
-    wi = {400, 400, 200, 200};
-    lDownloadTime = 0;
-    dtPrevious = {};
+    DRAWINPUTS di = inputs_at({});
     ASSERT_TRUE(m_recording->is_attached());
-    ASSERT_EQ(Clock(m_hps), 1);
+    ASSERT_EQ(Clock(m_hps, &di), 1);
 
     auto boxes = m_recording->of_kind(Primitive::Kind::Box);
     ASSERT_EQ(boxes.size(), 60u);
@@ -141,13 +145,12 @@ TEST_F(ClockDrawing, MarksSitOnTheCircle) {
 }
 
 TEST_F(ClockDrawing, FaceShowsTheHandsOfTheLastTick) {
-    wi = {400, 400, 200, 200};
-    lDownloadTime = 0;
-    dtPrevious = {};
-    dtPrevious.hours = 15; // 3 o'clock
-    dtPrevious.minutes = 30;
-    dtPrevious.seconds = 45;
-    Clock(m_hps);
+    DATETIME hands = {};
+    hands.hours = 15; // 3 o'clock
+    hands.minutes = 30;
+    hands.seconds = 45;
+    DRAWINPUTS di = inputs_at(hands);
+    Clock(m_hps, &di);
 
     auto blue = areas_in(CLR_DARKBLUE);
     ASSERT_EQ(blue.size(), 2u);                     // hour and minute hand
@@ -170,14 +173,11 @@ TEST_F(ClockDrawing, TickErasesOnlyTheSecondHandWithinAMinute) {
 
     auto erased = areas_in(CLR_BACKGROUND);
     ASSERT_EQ(erased.size(), 1u);
-    POINTL old_tip = {0, 80};
-    RotatePoint(&old_tip, 1, 20);
-    EXPECT_EQ(erased[0].points.back(), old_tip);
+    // Tip (0, 80) at 20: sine 866, cosine -499; at 21: sine 809, cosine -587.
+    EXPECT_EQ(erased[0].points.back(), (POINTL{69, -39}));
     EXPECT_EQ(areas_in(CLR_DARKBLUE).size(), 2u);
     ASSERT_EQ(areas_in(CLR_DARKGRAY).size(), 1u);
-    POINTL new_tip = {0, 80};
-    RotatePoint(&new_tip, 1, 21);
-    EXPECT_EQ(areas_in(CLR_DARKGRAY)[0].points.back(), new_tip);
+    EXPECT_EQ(areas_in(CLR_DARKGRAY)[0].points.back(), (POINTL{64, -46}));
 }
 
 TEST_F(ClockDrawing, TickErasesAllHandsWhenTheMinuteChanges) {
@@ -192,9 +192,8 @@ TEST_F(ClockDrawing, TickErasesAllHandsWhenTheMinuteChanges) {
 
     auto erased = areas_in(CLR_BACKGROUND);
     ASSERT_EQ(erased.size(), 3u); // second, hour and minute hand at the old positions
-    POINTL old_minute_tip = {0, 80};
-    RotatePoint(&old_minute_tip, 1, 7);
-    EXPECT_EQ(erased[2].points[2], old_minute_tip);
+    // Minute tip (0, 80) at 7: sine 669, cosine 743.
+    EXPECT_EQ(erased[2].points[2], (POINTL{53, 59}));
     EXPECT_EQ(areas_in(CLR_DARKBLUE).size(), 2u);
 }
 

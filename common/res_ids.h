@@ -1,12 +1,15 @@
 // Ids of the program's resources: the main window's menu, accelerator and help table 1001,
-// its command ids (the menu item ids), the string table and the help panels the main window
-// asks for. resQuotara holds the tables themselves (resources.cpp); Initialize hands them to
-// the window system before any window exists. Constant data; any thread may read it.
+// its command ids (the menu item ids, which also name the pictures), the string table and the
+// help panels the main window asks for. The tables themselves are the application's
+// (app/resource_tables.h). Constant data; any thread may read it.
 #pragma once
 
-#include "resources.h"
+#include "pmtypes.h"
 
 constexpr ULONG ID_RESOURCE = 1001; // menu, accelerators, icon and help table of the frame
+
+// flVectorOnly while the font dialog offers outline fonts only.
+constexpr ULONG FL_VECTORONLY = 512;
 
 // Pull-downs and submenus.
 constexpr USHORT IDM_FILE = 200;
@@ -45,8 +48,13 @@ constexpr USHORT IDM_MFFULL = 250;
 constexpr USHORT IDM_BONDCLOSING = 251;
 constexpr USHORT IDM_BONDFULL = 252;
 constexpr USHORT IDM_STRENGTH = 255;
-constexpr USHORT IDM_DJFIRST = 257; // 257 to 263, the DJN/R averages
-constexpr USHORT IDM_DJLAST = 263;
+constexpr USHORT IDM_DJINDUSTRIAL = 257; // the DJN/R averages
+constexpr USHORT IDM_DJTRANSPORTS = 258;
+constexpr USHORT IDM_DJUTILITIES = 259;
+constexpr USHORT IDM_DJIWEEKLY = 260;
+constexpr USHORT IDM_DJIMONTHLY = 261;
+constexpr USHORT IDM_DJI100DAY = 262;
+constexpr USHORT IDM_DJI200DAY = 263;
 constexpr USHORT IDM_HW486 = 267;
 constexpr USHORT IDM_HW386 = 268;
 constexpr USHORT IDM_PORTFOLIOMGR = 272;
@@ -71,6 +79,13 @@ constexpr USHORT IDM_HWOTHERS = 295;
 constexpr USHORT IDM_EXIT = 297; // F3; no menu item
 constexpr USHORT IDM_SHOWLOGO = 298;
 
+// The pictures ulShowChart selects are named by the commands that choose them; any other
+// value is the clock.
+constexpr ULONG PICTURE_CLOCK = 0;
+constexpr ULONG PICTURE_CLOSINGCHART = IDM_SHOWCLOSING;
+constexpr ULONG PICTURE_FULLCHART = IDM_SHOWFULL;
+constexpr ULONG PICTURE_SCHEDULE = IDM_VIEWDL;
+
 // String table.
 constexpr ULONG IDS_DIAGFORMAT = 27;
 constexpr ULONG IDS_DIAGUNKNOWN = 28;
@@ -94,5 +109,3 @@ constexpr USHORT PANEL_GENERALHELP = 20409;
 constexpr USHORT PANEL_USINGHELP = 64027;
 constexpr USHORT PANEL_KEYSHELP = 20818;
 constexpr USHORT PANEL_FILEDIALOG = 20832;
-
-extern const RESOURCES resQuotara;

@@ -1,6 +1,6 @@
-// wi: the client's size and the largest physically square area in it, in pels. Every size
-// change of the main window sets it (main thread); the clock and the next-download line read
-// it while they draw, on the draw and print threads.
+// The window-size record: a client's size and the largest physically square area in it, in
+// pels, and its computation. The main window's record is the drawing input wi
+// (draw_inputs.h). Pure computation; any thread may call it.
 #pragma once
 
 #include "pmtypes.h"
@@ -11,8 +11,6 @@ struct WINSIZE {
     SHORT cxSquare; // width in pels of the largest physically square area
     SHORT cySquare; // its height in pels
 };
-
-extern WINSIZE wi;
 
 // Sets the client size and the square of *pwi for a client of cx by cy pels on a device of
 // the given resolutions (pels per metre): the side in millimetres is the smaller of the two

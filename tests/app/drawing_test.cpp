@@ -1,4 +1,3 @@
-#include "../app/running_program.h"
 #include "do_draw.h"
 #include "draw_thread.h"
 #include "main_window.h"
@@ -6,6 +5,7 @@
 #include "pmwin.h"
 #include "recording.h"
 #include "res_ids.h"
+#include "running_program.h"
 
 #include <cstring>
 
@@ -32,7 +32,7 @@ class Drawing : public RunningProgram {
 };
 
 TEST_F(Drawing, FirstPictureIsTheMeasuredClock) {
-    EXPECT_EQ(ulShowChart, 0u);
+    EXPECT_EQ(ulShowChart, PICTURE_CLOCK);
     const RECTL& rcl = Parm.DrawState.rclBounds;
     // The marks reach radius 90 (plus their size) in every direction.
     EXPECT_LE(rcl.xLeft, -90);
@@ -52,7 +52,7 @@ TEST_F(Drawing, EveryPaintRedrawsThePicture) {
 
 TEST_F(Drawing, FailedSizingPassShowsTheErrorUntilTheNextPictureSetUp) {
     // The closing chart has no drawing routine in this version: its sizing pass fails.
-    ulShowChart = IDM_SHOWCLOSING;
+    SetShowChart(&Parm, PICTURE_CLOSINGCHART);
     RedrawPicture(&Parm);
     ASSERT_TRUE(testkit::pump_until([] { return message() == "Error while drawing metafile "; }));
     settle();
@@ -87,7 +87,9 @@ TEST_F(Drawing, SkippedDrawingDrawsNothing) {
     testkit::Recording recording(Parm.hpsClient);
     DRAWSTATE ds = Parm.DrawState;
     ds.fGoAhead = 0;
-    EXPECT_EQ(DoDraw(Parm.hpsClient, &ds, 0), DRAW_SKIPPED);
+    DRAWINPUTS di;
+    CopyDrawInputs(&Parm, &di);
+    EXPECT_EQ(DoDraw(Parm.hpsClient, &ds, &di, 0), DRAW_SKIPPED);
     EXPECT_TRUE(recording.primitives().empty());
 }
 

@@ -1,4 +1,0 @@
-#include "chart_font.h"
-
-FATTRS fAttrsCurrent;
-SIZEF sizef;
