@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -43,6 +45,24 @@ std::shared_ptr<HelpInstance> instance_of(HWND hwnd) {
 
 void show_panel_window(HWND help, HelpInstance& instance, int panel);
 
+// The whole window on the screen it opens on: smaller than the screen's free area, and moved
+// inside it.
+void place_on_screen(QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window.size().boundedTo(area.size() * 9 / 10);
+    window.resize(size);
+    QRect frame = window.frameGeometry();
+    if (!window.isVisible())
+        frame.moveCenter(area.center());
+    QPoint top_left = frame.topLeft();
+    top_left.setX(std::clamp(top_left.x(), area.left(), area.right() - frame.width() + 1));
+    top_left.setY(std::clamp(top_left.y(), area.top(), area.bottom() - frame.height() + 1));
+    window.move(top_left);
+}
+
 void make_help_window(HWND help, HelpInstance& instance) {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,6 +92,8 @@ void make_help_window(HWND help, HelpInstance& instance) {
     layout->addLayout(body);
     layout->addLayout(buttons);
     window->resize(720, 480);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::hide);
     QObject::connect(contents, &QListWidget::itemActivated, [help](QListWidgetItem* item) {
         WinSendMsg(help, HM_DISPLAY_HELP, MPFROMLONG(item->data(Qt::UserRole).toInt()),
                    MPFROMLONG(HM_RESOURCEID));
@@ -99,6 +121,7 @@ void show_panel_window(HWND help, HelpInstance& instance, int panel) {
     for (int row = 0; row < instance.contents->count(); ++row)
         if (instance.contents->item(row)->data(Qt::UserRole).toInt() == panel)
             instance.contents->setCurrentRow(row);
+    place_on_screen(*instance.window);
     instance.window->show();
     instance.window->raise();
 }
@@ -148,6 +171,13 @@ std::vector<int> shown_help_panels() {
 void clear_shown_help_panels() {
     std::lock_guard lock(g_help_mutex);
     g_shown.clear();
+}
+
+QWidget* open_help_window() {
+    for (const auto& [handle, instance] : g_instances)
+        if (instance->window && instance->window->isVisible())
+            return instance->window;
+    return nullptr;
 }
 
 void frame_help_requested(HWND frame, USHORT item_id) {

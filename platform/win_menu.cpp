@@ -74,18 +74,21 @@ void apply_attributes(MenuItem& item) {
     item.action->setEnabled(!(item.attributes & MIA_DISABLED));
 }
 
-// F1 on an open pull-down asks for the help of the highlighted item.
+// F1 on an open pull-down asks for the help of the highlighted item, or of the pull-down
+// itself while no item is highlighted.
 class MenuHelpFilter : public QObject {
   public:
     MenuHelpFilter(HWND frame, QObject* parent) : QObject(parent), m_frame(frame) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            if (auto* menu = qobject_cast<QMenu*>(watched))
-                if (QAction* action = menu->activeAction()) {
-                    frame_help_requested(m_frame, static_cast<USHORT>(action->data().toUInt()));
-                    return true;
-                }
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                QAction* action = menu->activeAction();
+                if (action == nullptr)
+                    action = menu->menuAction();
+                frame_help_requested(m_frame, static_cast<USHORT>(action->data().toUInt()));
+                return true;
+            }
         }
         return false;
     }
@@ -202,6 +205,9 @@ void attach_accelerators(HWND frame, QMainWindow* view, ULONG id) {
         if (key == 0)
             continue;
         int modifiers = 0;
+        // A capital letter is typed with Shift: Ctrl with "P" is Ctrl+Shift+P, with "p" Ctrl+P.
+        if ((accel.fs & AF_CHAR) && QChar(accel.key).isUpper())
+            modifiers |= Qt::ShiftModifier;
         if (accel.fs & AF_CONTROL)
             modifiers |= Qt::ControlModifier;
         if (accel.fs & AF_SHIFT)
@@ -210,7 +216,7 @@ void attach_accelerators(HWND frame, QMainWindow* view, ULONG id) {
             modifiers |= Qt::AltModifier;
         const QKeySequence sequence(key | modifiers);
         if (!made.insert(sequence).second)
-            continue; // "P" and "p" with Ctrl are one key on this desktop
+            continue;
         auto* shortcut = new QShortcut(sequence, view);
         shortcut->setContext(Qt::WindowShortcut);
         const USHORT cmd = accel.cmd;
@@ -285,6 +291,22 @@ bool menu_press_help(HWND frame, USHORT id) {
         return false;
     menu->popup(QPoint(0, 0));
     menu->setActiveAction(item->action);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &press);
+    menu->hide();
+    return true;
+}
+
+bool menu_press_help_on_pulldown(HWND frame, USHORT id) {
+    auto data = menu_of_frame(frame);
+    if (!data)
+        return false;
+    MenuItem* item = find_item(*data, id);
+    if (item == nullptr || item->submenu == nullptr)
+        return false;
+    QMenu* menu = item->submenu;
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(menu, &press);
     menu->hide();

@@ -24,5 +24,7 @@ bool menu_open_pulldown(HWND frame, USHORT pulldown_id);
 bool menu_choose(HWND frame, USHORT id);
 // Opens the pull-down that holds the item, highlights the item and presses F1 on it.
 bool menu_press_help(HWND frame, USHORT id);
+// Opens the pull-down with no item highlighted and presses F1 there.
+bool menu_press_help_on_pulldown(HWND frame, USHORT id);
 
 } // namespace platform::host

@@ -6,8 +6,10 @@
 #include "win_core.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QTest>
+#include <QWidget>
 #include <chrono>
 #include <thread>
 
@@ -125,6 +127,10 @@ bool press_help_on_menu_item(HWND frame, USHORT id) {
     return platform::host::menu_press_help(frame, id);
 }
 
+bool press_help_on_pulldown(HWND frame, USHORT id) {
+    return platform::host::menu_press_help_on_pulldown(frame, id);
+}
+
 void resize_client(HWND frame, int cx, int cy) {
     QWidget* top = top_of(frame);
     QWidget* client = client_of(frame);
@@ -158,6 +164,25 @@ std::vector<int> help_panels_shown() {
 }
 void clear_help_panels_shown() {
     platform::host::clear_shown_help_panels();
+}
+
+bool help_window_is_open() {
+    return platform::host::open_help_window() != nullptr;
+}
+
+bool help_window_fits_screen() {
+    QWidget* window = platform::host::open_help_window();
+    if (window == nullptr || window->screen() == nullptr)
+        return false;
+    return window->screen()->availableGeometry().contains(window->frameGeometry());
+}
+
+void press_escape_in_help_window() {
+    if (QWidget* window = platform::host::open_help_window()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
 }
 
 } // namespace testkit

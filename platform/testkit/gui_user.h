@@ -39,6 +39,8 @@ bool open_pulldown(HWND frame, USHORT pulldown_id);
 bool choose_menu_item(HWND frame, USHORT id);
 // Highlights a menu item in its open pull-down and presses F1 there.
 bool press_help_on_menu_item(HWND frame, USHORT id);
+// Opens a pull-down with nothing highlighted and presses F1 there.
+bool press_help_on_pulldown(HWND frame, USHORT id);
 
 // Window manager actions on the frame.
 void resize_client(HWND frame, int cx, int cy);
@@ -49,5 +51,10 @@ void close_frame(HWND frame);
 // Help panels shown by the help window so far, in order.
 std::vector<int> help_panels_shown();
 void clear_help_panels_shown();
+// The help window: whether it is on show, whether all of it lies on the screen's free area, and
+// Esc typed into it.
+bool help_window_is_open();
+bool help_window_fits_screen();
+void press_escape_in_help_window();
 
 } // namespace testkit

@@ -182,6 +182,17 @@ TEST_F(MainWindow, ClockCommandSetsThePictureUpAgain) {
     EXPECT_TRUE(wait_for_picture());
 }
 
+TEST_F(MainWindow, CtrlWithPOrShiftPGivesThePrintCommand) {
+    // The print command has no handler in this version yet: each key press brings its box.
+    testkit::press_key(Parm.hwndFrame, 'p', AF_CONTROL, false);
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 1; }));
+    testkit::press_key(Parm.hwndFrame, 'P', AF_CONTROL | AF_SHIFT, false);
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 2; }));
+    for (const auto& box : m_user.boxes())
+        EXPECT_EQ(box.text,
+                  "Not ready for this version. Contact Brightwell, Inc. for more information.");
+}
+
 TEST_F(MainWindow, F3EndsTheMessageLoop) {
     testkit::press_key(Parm.hwndFrame, VK_F3, 0, true);
     MainLoop(); // returns when the quit message arrives; the watchdog guards a hang

@@ -114,6 +114,26 @@ TEST_F(Startup, HelpCommandsShowTheirPanels) {
     EXPECT_TRUE(m_user.boxes().empty());
 }
 
+TEST_F(Startup, F1OnAPullDownWithNothingHighlightedShowsThePullDownsPanel) {
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    testkit::clear_help_panels_shown();
+    ASSERT_TRUE(testkit::press_help_on_pulldown(Parm.hwndFrame, IDM_HELP));
+    ASSERT_TRUE(testkit::press_help_on_pulldown(Parm.hwndFrame, IDM_HARDWARE));
+    ASSERT_TRUE(testkit::pump_until([] { return testkit::help_panels_shown().size() == 2; }));
+    EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{64022, 20820}));
+}
+
+TEST_F(Startup, HelpWindowOpensOnTheScreenAndEscClosesIt) {
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_GENERALHELP));
+    ASSERT_TRUE(testkit::pump_until([] { return testkit::help_window_is_open(); }));
+    EXPECT_TRUE(testkit::help_window_fits_screen());
+    testkit::press_escape_in_help_window();
+    EXPECT_TRUE(testkit::pump_until([] { return !testkit::help_window_is_open(); }));
+}
+
 TEST_F(Startup, KeysHelpIsAskedForByItsPanel) {
     ASSERT_EQ(start(), 1);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(Parm.hwndFrame, HM_QUERY_KEYS_HELP, 0, 0)), 20818u);
