@@ -2,11 +2,6 @@
 
 #include "text_copy.h"
 
-CHAR szProdigyPath[CCHPRODIGYPATH];
-CHAR szKeyFileName[CCHKEYFILENAME];
-BOOL bCmdSetProdigyPath;
-BOOL bCmdStartDL;
-
 void ReadCommandLine(int argc, char* argv[]) {
     szProdigyPath[0] = '\0';
     szKeyFileName[0] = '\0';

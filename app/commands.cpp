@@ -8,6 +8,9 @@
 #include "frame_text.h"
 #include "help_panel.h"
 #include "main_window.h"
+#include "logo.h"
+#include "run_settings.h"
+#include "track_commands.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "res_ids.h"
@@ -59,6 +62,12 @@ static void ShowClock(HWND hwnd) {
     RedrawPicture(&Parm);
 }
 
+static void ToggleShowLogo(HWND hwnd) {
+    fShowLogo = fShowLogo == 0 ? 1 : 0;
+    CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
+    SetShowLogo(hwnd, fShowLogo);
+}
+
 static void NotReady(HWND hwnd) {
     WinMessageBox(HWND_DESKTOP, hwnd,
                   "Not ready for this version. Contact Brightwell, Inc. for more information.",
@@ -81,6 +90,23 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_USINGHELP:
         if (Parm.hwndHelp)
             DisplayHelpPanel(PANEL_USINGHELP);
+        break;
+    case IDM_PRODINFO:
+        WinDlgBox(HWND_DESKTOP, hwnd, AboutDlg, 0, IDD_PRODINFO, nullptr);
+        break;
+    case IDM_SHOWCLOSING:
+    case IDM_SHOWFULL:
+        ShowTrackChart(hwnd, usCommand);
+        break;
+    case IDM_REMOVESYMBOL:
+        RemoveTrackedSymbol(hwnd);
+        break;
+    case IDM_IMPORTTEXT:
+    case IDM_IMPORTCSV:
+        ImportCaptures(hwnd, usCommand);
+        break;
+    case IDM_SHOWLOGO:
+        ToggleShowLogo(hwnd);
         break;
     case IDM_VECTORONLY:
         flVectorOnly = flVectorOnly == FL_VECTORONLY ? 0 : FL_VECTORONLY;

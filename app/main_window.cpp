@@ -15,10 +15,8 @@
 #include <cstdio>
 
 USHORT usHardware;
-ULONG ulHSpeedValue;
 ULONG ulHardwareDelay;
 ULONG flVectorOnly;
-BOOL fShowLogo;
 LONG xPixelsPerMeter;
 LONG yPixelsPerMeter;
 SHORT cxChar;

@@ -9,10 +9,8 @@
 #include "pmtypes.h"
 
 extern USHORT usHardware;     // checked Hardware item: 267, 268 or 295
-extern ULONG ulHSpeedValue;   // hardware speed 0 (slowest) to 9 (fastest)
 extern ULONG ulHardwareDelay; // download delay in ms that goes with the speed
 extern ULONG flVectorOnly;    // 512: the font dialog offers outline fonts only
-extern BOOL fShowLogo;        // show the product information at start-up
 extern LONG xPixelsPerMeter;  // client device resolution
 extern LONG yPixelsPerMeter;
 extern SHORT cxChar; // average character width of the client's default font

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "draw_inputs.h"
 #include "error_report.h"
+#include "logo.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
@@ -30,10 +31,14 @@ LONG WndProcCreate(HWND hwnd, PPARM pparm) {
 }
 
 LONG MainWndCreate(HWND hwnd) {
-    // The start-up logo (CopyrightDlg) and the settings load (LoadProfileSettings) come with
-    // the settings work; until then the logo flag and the speed keep their start values.
+    // An unattended start (the A argument) must never wait for a person at the logo.
     fShowLogo = 1;
+    if (bCmdStartDL)
+        ReadShowLogo(&fShowLogo);
+    else
+        CopyrightDlg(hwnd, &fShowLogo);
     ulHSpeedValue = 0;
+    LoadProfileSettings(hwnd);
     fMinimized = 0;
     SetShowChart(&Parm, PICTURE_CLOCK);
 

@@ -86,6 +86,14 @@ constexpr ULONG PICTURE_CLOSINGCHART = IDM_SHOWCLOSING;
 constexpr ULONG PICTURE_FULLCHART = IDM_SHOWFULL;
 constexpr ULONG PICTURE_SCHEDULE = IDM_VIEWDL;
 
+// Dialogs and their controls.
+constexpr ULONG IDD_SYMBOL = 400;   // "Select Symbol", both symbol dialogs
+constexpr USHORT IDC_SYMBOLTEXT = 201;
+constexpr USHORT IDC_SYMBOLBOX = 401; // simple combination box
+constexpr ULONG IDD_PRODINFO = 1004; // "Product Information"
+constexpr USHORT IDC_PRODINFOTEXT = 2010;
+constexpr USHORT IDC_HELPBUTTON = 3; // the help push button of every dialog
+
 // String table.
 constexpr ULONG IDS_DIAGFORMAT = 27;
 constexpr ULONG IDS_DIAGUNKNOWN = 28;
@@ -109,3 +117,5 @@ constexpr USHORT PANEL_GENERALHELP = 20409;
 constexpr USHORT PANEL_USINGHELP = 64027;
 constexpr USHORT PANEL_KEYSHELP = 20818;
 constexpr USHORT PANEL_FILEDIALOG = 20832;
+constexpr USHORT PANEL_PRODINFO = 20805;
+constexpr USHORT PANEL_SYMBOL = 20830;

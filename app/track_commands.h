@@ -1,0 +1,13 @@
+// The main window's commands on tracks: loading a symbol's track and showing it as a chart
+// (231, 233), importing captures into a track (280 text, 281 delimited), and taking a symbol
+// off the tracked list (232). Main thread.
+#pragma once
+
+#include "pmtypes.h"
+
+// Chooses a symbol, loads its track and shows the picture ulPicture (231 or 233).
+void ShowTrackChart(HWND hwnd, ULONG ulPicture);
+// Chooses a symbol and capture files, imports them and merges the track; offers the chart.
+void ImportCaptures(HWND hwnd, USHORT usCommand);
+// Dialog 400 with the removal procedure.
+void RemoveTrackedSymbol(HWND hwnd);

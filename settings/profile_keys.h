@@ -1,0 +1,32 @@
+// The settings profile's file name and every application and key name the program keeps in
+// it. Constant data; any thread may read it.
+#pragma once
+
+#include "pmtypes.h"
+
+inline constexpr PCSZ pszProfileName = "quotara.ini";
+
+// "Quotara": the Prodigy path, the hardware speed and the show-logo flag.
+inline constexpr PCSZ pszAppQuotara = "Quotara";
+inline constexpr PCSZ pszKeyProdigyPath = "QUOTARA_P_PATH";
+inline constexpr PCSZ pszKeyHardwareSpeed = "QUOTARA_HW_SPEED";
+inline constexpr PCSZ pszKeyShowLogo = "QUOTARA_SHOW_LOGO";
+
+// The Set Download dialog's last values.
+inline constexpr PCSZ pszAppSetDownload = "*P SetDownload*";
+inline constexpr PCSZ pszKeyHour = "HOUR";
+inline constexpr PCSZ pszKeyMinute = "MINUTE";
+inline constexpr PCSZ pszKeyDay = "DAY";
+inline constexpr PCSZ pszKeyMonth = "MONTH";
+inline constexpr PCSZ pszKeyYear = "YEAR";
+inline constexpr PCSZ pszKeyKeys = "KEYS";
+inline constexpr PCSZ pszKeyCommand = "CMD";
+
+// The tracked symbols (one key each, value "Checked"), the last symbol and the chart font.
+inline constexpr PCSZ pszAppTracked = "*P Tracked S*";
+inline constexpr PCSZ pszTrackedValue = "Checked";
+inline constexpr PCSZ pszAppLast = "*P Last S*";
+inline constexpr PCSZ pszKeyLastSymbol = "LastSymbol";
+inline constexpr PCSZ pszNoSymbol = "NoSymbol";
+inline constexpr PCSZ pszKeyLastSizef = "LastVSizef";
+inline constexpr PCSZ pszKeyLastFont = "LastFont";
