@@ -1,9 +1,8 @@
 // Window records: creation and destruction of plain (child) windows, window words, texts, the
-// owning process, focus and the default window procedure.
+// owning process and the default window procedure (focus: win_focus.cpp).
 #include "win_core.h"
 #include "window_views.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -202,21 +201,6 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
         *ppid = static_cast<PID>(getpid());
     if (ptid != nullptr)
         *ptid = 1;
-    return TRUE;
-}
-
-HWND WinQueryFocus(HWND /*hwndDesktop*/) {
-    if (!is_gui_thread())
-        return 0;
-    return window_of_widget(QApplication::focusWidget());
-}
-
-BOOL WinSetFocus(HWND /*hwndDesktop*/, HWND hwnd) {
-    auto window = find_window(hwnd);
-    if (!window || !window->widget || !is_gui_thread())
-        return FALSE;
-    window->widget->window()->activateWindow();
-    window->widget->setFocus(Qt::OtherFocusReason);
     return TRUE;
 }
 
