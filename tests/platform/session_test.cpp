@@ -40,7 +40,7 @@ class SessionTest : public ::testing::Test {
     void TearDown() override {
         if (m_id != 0 && testkit::session_has_child(m_id)) {
             DosStopSession(STOP_SESSION_SPECIFIED, m_id);
-            m_clock.advance_ms(kHangUpGraceMs);
+            m_clock.advance_ms(60 * 1000); // well past any grace period: nothing is left behind
             testkit::pump_until([&] { return !testkit::session_has_child(m_id); });
         }
         unsetenv("SESSION_PROBE_MODE");
@@ -180,6 +180,10 @@ struct HangUpCase {
     bool child_ignores_hangup;
 };
 
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SessionHangUpTest : public SessionTest, public ::testing::WithParamInterface<HangUpCase> {};
 
 TEST_P(SessionHangUpTest, ClosingHangsTheProgramUpAndReapsIt) {
@@ -210,6 +214,10 @@ struct StartFailure {
     const char* program; // relative to the working folder
     APIRET expected;
 };
+
+void PrintTo(const StartFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SessionStartFailureTest : public SessionTest,
                                 public ::testing::WithParamInterface<StartFailure> {};
