@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the four fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and
+# Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each for SECONDS (default 60) from its seeds. New inputs go to build-fuzz/corpus/.
 # Usage: fuzz/run.sh [SECONDS]
 set -euo pipefail
@@ -9,7 +9,7 @@ seconds=${1:-60}
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DQUOTARA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DQUOTARA_BENCH=OFF >/dev/null
-targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load)
+targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load fuzz_profile)
 ninja -C "$build" "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"

@@ -1,0 +1,50 @@
+// An open profile file: its contents in memory, held under an advisory lock (flock) on the
+// file from open to close so that another process's open waits, read afresh when first opened
+// by this process, and replaced atomically on every write: a temporary file with a unique name
+// in the same folder, locked before it gets the profile's name, flushed and synced, given the
+// old file's permission bits, renamed over the profile (a symbolic link's target), and the
+// folder synced. A kill at any moment leaves the old or the new file; the lock moves to the new
+// file with the rename, so a waiting process that wakes on the old file opens the new one.
+//
+// A damaged file is read as far as it is well formed; one line names the problem (through the
+// diagnostic sink, standard error by default), and the first write keeps a copy of the damaged
+// file beside it as NAME.damaged. Temporary files of a killed writer are removed at the next
+// open. Any thread; opening and closing are serialised in the process, and a file opened twice
+// in the process is shared.
+#pragma once
+
+#include "profile_format.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform::host {
+
+struct ProfileFile {
+    std::mutex mutex; // guards everything below
+    std::string path; // the host file the profile lives in (a link's target)
+    int lock_fd = -1; // the locked open file, the one the path names
+    bool is_read_only = false;
+    ProfileData data;
+    bool is_damaged = false;
+    std::string damaged_bytes; // the file as read, while it is damaged and not yet copied
+    int open_count = 0;        // guarded by the registry of open files
+};
+
+// Opens the profile file named by a program path (created when missing); null on failure.
+std::shared_ptr<ProfileFile> open_profile_file(const std::string& program_path);
+void close_profile_file(const std::shared_ptr<ProfileFile>& file);
+// Replaces the file with next (call with file.mutex held); on success the memory copy becomes
+// next. Returns false, changing nothing, when the file could not be replaced.
+bool write_profile_file(ProfileFile& file, ProfileData next);
+
+// Where the one-line damage reports go (null: standard error). Any thread.
+void set_profile_diagnostic_sink(std::function<void(const std::string&)> sink);
+
+// What the system profile handles present (the spooler's view); null: nothing. Any thread.
+void set_system_profile_source(std::function<ProfileData()> source);
+ProfileData system_profile();
+
+} // namespace platform::host

@@ -1,0 +1,56 @@
+// The profile file format: plain text, one "[application]" line per application followed by
+// one "key = value" line per key. A value is either a quoted text, "...", or "hex:" followed by
+// pairs of hex digits (binary data, possibly none). Names and texts may hold any byte but zero:
+// inside a name or a text, a backslash starts an escape (\\ \" \n \r \t, or \xHH for any byte),
+// and the writer escapes every byte outside printable ASCII, the backslash, the double quote,
+// "[", "]", "=" and a name's leading or trailing space. Blank lines and lines starting with "#"
+// are ignored. Lines end with "\n" ("\r\n" is accepted).
+//
+// The reader takes what is well formed and skips the rest: a bad line (bad escape, unclosed
+// quote, odd hex, no "=", a key before any application, a cut last line) is an absent entry;
+// after a bad application line its keys are absent too, up to the next good one. A key given
+// twice keeps the later value. Pure functions; any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::host {
+
+struct ProfileEntry {
+    std::string key;
+    std::string value; // the bytes; a text value without its terminating zero
+    bool is_text = false;
+};
+
+struct ProfileApp {
+    std::string name;
+    std::vector<ProfileEntry> entries; // in file order
+};
+
+struct ProfileData {
+    std::vector<ProfileApp> apps; // in file order
+
+    ProfileApp* find_app(std::string_view name);
+    const ProfileApp* find_app(std::string_view name) const;
+    const ProfileEntry* find(std::string_view app, std::string_view key) const;
+    // Sets the value, adding the application and the key at the end when new.
+    void set(std::string_view app, std::string_view key, std::string value, bool is_text);
+    // Both return whether something was removed.
+    bool remove_key(std::string_view app, std::string_view key);
+    bool remove_app(std::string_view app);
+};
+
+struct ProfileParse {
+    ProfileData data;
+    std::size_t bad_lines = 0;
+    std::size_t first_bad_line = 0; // 1-based; 0 when the file is well formed
+    std::string first_problem;      // what was wrong with that line
+};
+
+ProfileParse parse_profile(std::string_view text);
+std::string format_profile(const ProfileData& data);
+
+} // namespace platform::host
