@@ -1,5 +1,6 @@
 // Window records: creation and destruction of plain (child) windows, window words, texts, the
 // owning process and the default window procedure (focus: win_focus.cpp).
+#include "dialogs.h"
 #include "win_core.h"
 #include "window_views.h"
 
@@ -175,7 +176,9 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
         std::lock_guard lock(window->mutex);
         window->text = value;
     }
-    if (window->kind == WindowKind::Frame)
+    if (window->kind == WindowKind::Plain && window->class_name.rfind('#', 0) == 0)
+        WinSendMsg(hwnd, WM_SETWINDOWPARAMS, nullptr, nullptr); // a layer control shows it
+    if (window->kind == WindowKind::Frame || window->kind == WindowKind::Dialog)
         run_on_gui([hwnd, value] {
             if (auto frame = find_window(hwnd); frame && frame->widget)
                 frame->widget->window()->setWindowTitle(QString::fromLocal8Bit(value.c_str()));
