@@ -88,3 +88,8 @@ APIRET DosDelete(PCSZ fileName);
 // target and makes the rename durable, so that a crash leaves the old target or the new one.
 APIRET DosReplaceFile(PCSZ completeFile, PCSZ target);
 APIRET DosCopy(PCSZ source, PCSZ target, ULONG option);
+
+// Memory that the layer's clipboard can take over (pmclipboard.h): a block as DosAllocMem
+// gives it. The name must be null; flags OBJ_GIVEABLE | PAG_COMMIT | PAG_WRITE.
+constexpr ULONG OBJ_GIVEABLE = 0x0200;
+APIRET DosAllocSharedMem(PVOID* ppb, PCSZ name, ULONG cb, ULONG flags);

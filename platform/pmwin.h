@@ -252,3 +252,14 @@ APIRET WinRequestMutexSem(HMTX hmtx, ULONG timeoutMs);
 
 // ---- strings ----
 LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ buf);
+
+// ---- focus changes and system menus (session windows) ----
+// WinFocusChange gives the keyboard focus to hwnd and activates its top-level window, like
+// WinSetFocus; flags must be 0. WinQueryFocus answers the layer window that has the keyboard
+// focus: the one last focused inside this program, kept while another application is active,
+// as long as it exists.
+BOOL WinFocusChange(HWND hwndDesktop, HWND hwnd, ULONG flags);
+// Sent to a frame's system menu (WinWindowFromID(frame, FID_SYSMENU)): mp1 =
+// MPFROM2SHORT(item id, includeSubmenus), mp2 = MPFROM2SHORT(0, dismiss); chooses the item as
+// a click would and returns TRUE, or FALSE when the menu has no such item.
+constexpr ULONG MM_SELECTITEM = 0x0194;

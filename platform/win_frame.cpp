@@ -47,6 +47,8 @@ HWND window_of_widget(const QWidget* widget) {
             return view->hwnd();
         if (const auto* frame = qobject_cast<const FrameView*>(w))
             return frame->hwnd();
+        if (const QVariant shown = w->property(kWindowProperty); shown.isValid())
+            return shown.toUInt(); // a dialog or one of its controls
     }
     return 0;
 }

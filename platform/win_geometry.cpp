@@ -13,7 +13,7 @@ RECTL window_rect_of(const Window& window) {
 }
 
 void place_widget(Window& window) {
-    if (!window.widget || window.kind == WindowKind::Client)
+    if (!window.widget || window.kind == WindowKind::Client || window.kind == WindowKind::Dialog)
         return;
     RECTL rect;
     bool visible;
@@ -110,7 +110,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND /*hwndInsertBehind*/, LONG x, LONG y, LONG 
     }
     if (fl & SWP_SIZE)
         resize_surface(*window, cx, cy, false);
-    if (window->kind == WindowKind::Frame) {
+    if (window->kind == WindowKind::Frame || window->kind == WindowKind::Dialog) {
         run_on_gui([hwnd, x, y, cx, cy, fl] {
             auto frame = find_window(hwnd);
             if (!frame || !frame->widget)
@@ -143,7 +143,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL show) {
     auto window = find_window(hwnd);
     if (!window)
         return FALSE;
-    if (window->kind == WindowKind::Frame)
+    if (window->kind == WindowKind::Frame || window->kind == WindowKind::Dialog)
         return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
     {
         std::lock_guard lock(window->mutex);

@@ -184,6 +184,13 @@ void frame_help_requested(HWND frame, USHORT item_id) {
     auto window = find_window(frame);
     if (!window)
         return;
+    window_help_requested(frame, window->id, item_id);
+}
+
+void window_help_requested(HWND frame, ULONG window_id, USHORT item_id) {
+    auto window = find_window(frame);
+    if (!window)
+        return;
     HWND help;
     {
         std::lock_guard lock(window->mutex);
@@ -197,7 +204,7 @@ void frame_help_requested(HWND frame, USHORT item_id) {
         return;
     for (ULONG i = 0; i < table->count; ++i) {
         const HELPTABLEITEM& entry = table->items[i];
-        if (entry.idWindow != window->id)
+        if (entry.idWindow != window_id)
             continue;
         USHORT panel = entry.idExtPanel;
         if (item_id != 0) {

@@ -1,9 +1,9 @@
 // Window records: creation and destruction of plain (child) windows, window words, texts, the
-// owning process, focus and the default window procedure.
+// owning process and the default window procedure (focus: win_focus.cpp).
+#include "dialogs.h"
 #include "win_core.h"
 #include "window_views.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -176,7 +176,9 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
         std::lock_guard lock(window->mutex);
         window->text = value;
     }
-    if (window->kind == WindowKind::Frame)
+    if (window->kind == WindowKind::Plain && window->class_name.rfind('#', 0) == 0)
+        WinSendMsg(hwnd, WM_SETWINDOWPARAMS, nullptr, nullptr); // a layer control shows it
+    if (window->kind == WindowKind::Frame || window->kind == WindowKind::Dialog)
         run_on_gui([hwnd, value] {
             if (auto frame = find_window(hwnd); frame && frame->widget)
                 frame->widget->window()->setWindowTitle(QString::fromLocal8Bit(value.c_str()));
@@ -202,21 +204,6 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
         *ppid = static_cast<PID>(getpid());
     if (ptid != nullptr)
         *ptid = 1;
-    return TRUE;
-}
-
-HWND WinQueryFocus(HWND /*hwndDesktop*/) {
-    if (!is_gui_thread())
-        return 0;
-    return window_of_widget(QApplication::focusWidget());
-}
-
-BOOL WinSetFocus(HWND /*hwndDesktop*/, HWND hwnd) {
-    auto window = find_window(hwnd);
-    if (!window || !window->widget || !is_gui_thread())
-        return FALSE;
-    window->widget->window()->activateWindow();
-    window->widget->setFocus(Qt::OtherFocusReason);
     return TRUE;
 }
 

@@ -52,7 +52,7 @@ struct WindowClass {
     ULONG cb_window_data = 0;
 };
 
-enum class WindowKind { Plain, Frame, Client, Menu, Help };
+enum class WindowKind { Plain, Frame, Client, Menu, Help, Dialog };
 
 struct Window {
     HWND handle = 0;

@@ -16,5 +16,7 @@ void attach_accelerators(HWND frame, QMainWindow* view, ULONG id);
 // F1 in a frame: the help of the menu item under the pointer (item_id) or, with 0, the
 // frame's extended help; does nothing without an associated help instance.
 void frame_help_requested(HWND frame, USHORT item_id);
+// The same for another window of the frame (a dialog): the help-table entry of window_id.
+void window_help_requested(HWND frame, ULONG window_id, USHORT item_id);
 
 } // namespace platform::host

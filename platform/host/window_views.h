@@ -42,6 +42,9 @@ class FrameView : public QMainWindow {
     HWND m_frame;
 };
 
+// The property that names the layer window a dialog or control widget shows (an HWND).
+inline constexpr char kWindowProperty[] = "quotara_hwnd";
+
 // The layer window shown by a widget or one of its ancestors, or 0.
 HWND window_of_widget(const QWidget* widget);
 

@@ -1,5 +1,6 @@
 #include "scripted_user.h"
 
+#include "dialog_hook.h"
 #include "message_box_hook.h"
 #include "pmwin.h"
 
@@ -19,10 +20,39 @@ ScriptedUser::ScriptedUser() {
                                   request.has_caption, request.style, request.id_window,
                                   request.owner});
         });
+    platform::host::set_dialog_observer([this](HWND dialog) { on_dialog(dialog); });
 }
 
 ScriptedUser::~ScriptedUser() {
     platform::host::set_message_box_observer(nullptr);
+    platform::host::set_dialog_observer(nullptr);
+}
+
+void ScriptedUser::on_next_dialog(DialogScript script) {
+    std::lock_guard lock(m_mutex);
+    m_dialog_scripts.push_back(std::move(script));
+}
+
+std::vector<SeenDialog> ScriptedUser::dialogs() const {
+    std::lock_guard lock(m_mutex);
+    return m_dialogs;
+}
+
+void ScriptedUser::on_dialog(HWND dialog) {
+    DialogHands hands(dialog);
+    DialogScript script;
+    {
+        std::lock_guard lock(m_mutex);
+        m_dialogs.push_back(hands.see());
+        if (!m_dialog_scripts.empty()) {
+            script = std::move(m_dialog_scripts.front());
+            m_dialog_scripts.pop_front();
+        }
+    }
+    if (script)
+        script(hands); // the lock is not held: the script may open boxes and dialogs
+    else
+        hands.close();
 }
 
 void ScriptedUser::answer_next(ULONG mbid) {
@@ -46,6 +76,7 @@ std::vector<std::string> ScriptedUser::texts() const {
 void ScriptedUser::clear() {
     std::lock_guard lock(m_mutex);
     m_boxes.clear();
+    m_dialogs.clear();
 }
 
 ULONG ScriptedUser::on_box(const SeenBox& box) {

@@ -2,9 +2,17 @@
 // buttons, window id) and answered with the next queued answer, or, with none queued, with the
 // box's first button (OK, Cancel, or Yes). In a windowed test the answer is pressed on the real
 // box. Construct on the test's thread; boxes may come from any thread.
+//
+// Dialogs: each dialog shown is seen (title and controls, as first shown) and worked by the
+// next script queued with on_next_dialog, from inside its modal loop; with none queued, the
+// user closes it from the window manager.
 #pragma once
 
+#include "dialog_hands.h"
 #include "pmtypes.h"
+
+#include <deque>
+#include <functional>
 
 #include <mutex>
 #include <string>
@@ -35,11 +43,18 @@ class ScriptedUser {
     std::vector<std::string> texts() const;
     void clear();
 
+    using DialogScript = std::function<void(DialogHands&)>;
+    void on_next_dialog(DialogScript script); // queued in order
+    std::vector<SeenDialog> dialogs() const;
+
   private:
     ULONG on_box(const SeenBox& box);
     mutable std::mutex m_mutex;
     std::vector<SeenBox> m_boxes;
     std::vector<ULONG> m_answers;
+    void on_dialog(HWND dialog);
+    std::deque<DialogScript> m_dialog_scripts;
+    std::vector<SeenDialog> m_dialogs;
 };
 
 } // namespace testkit

@@ -1,0 +1,87 @@
+// The session manager: starts a program in a session of its own, shown in a session window
+// that is a terminal (80 columns by 25 rows), and stops such a session.
+//
+// A session is a child process on a pseudo-terminal. The program is started directly from its
+// path (drive letters and backslashes resolved as by paths.h), never through a shell and never
+// searched for on PATH, with PgmInputs, when not empty, as its one and only argument (it is not
+// split into words), in this process's working folder and environment, with TERM naming an
+// xterm-compatible terminal. A program that cannot be started opens no window and gives the
+// return code of the failure (ERROR_FILE_NOT_FOUND for a missing program).
+//
+// The session window is a frame titled PgmTitle with a client that draws the terminal and
+// sends what the user types to the program. Its frame has a system menu (FID_SYSMENU) whose
+// item SC_PASTE_SESSION, chosen with MM_SELECTITEM, types the clipboard's text item into the
+// program, paced on the layer clock (pmclipboard.h tells what becomes of a private item).
+// When the program ends, its window closes by itself. Closing the window (the user, or
+// WinDestroyWindow on the frame) or DosStopSession hangs the program up: its process group
+// gets SIGHUP at once and SIGKILL when it is still there after a grace period on the layer
+// clock. The layer reaps its own children only.
+//
+// A session started in the foreground takes the keyboard focus (WinQueryFocus answers its
+// client) until the focus is moved or the window is gone; "the session window no longer has
+// the focus" is therefore also the sign that its program has ended.
+//
+// GUI thread only (the thread that serves the windows); the work of a session (reading its
+// output, pacing the keys, the grace period) is done while that thread serves its queue.
+#pragma once
+
+#include "doscalls.h"
+#include "pmtypes.h"
+
+constexpr USHORT SSF_RELATED_INDEPENDENT = 0;
+constexpr USHORT SSF_RELATED_CHILD = 1;
+constexpr USHORT SSF_FGBG_FORE = 0; // takes the keyboard focus
+constexpr USHORT SSF_FGBG_BACK = 1; // shown without taking the focus
+constexpr USHORT SSF_TRACEOPT_NONE = 0;
+constexpr USHORT SSF_INHERTOPT_PARENT = 1;
+constexpr USHORT SSF_TYPE_WINDOWEDVDM = 7;
+constexpr USHORT SSF_CONTROL_SETPOS = 0x8000; // InitXPos .. InitYSize place the window
+
+// The start record. Length, Related, TraceOpt, InheritOpt, SessionType and Reserved are taken
+// as the values above; every session is a terminal window inheriting this process's folder
+// and environment. TermQ, Environment, IconFile and PgmHandle are not supported and must be
+// null (anything else is ERROR_INVALID_PARAMETER). Without SSF_CONTROL_SETPOS the window gets
+// a default place and size. InitXPos and InitYPos place the window's bottom-left corner in
+// desktop pels, y up. On a failed start the program's name is copied into ObjectBuffer
+// (ObjectBuffLen bytes, always terminated).
+struct STARTDATA {
+    USHORT Length;
+    USHORT Related;
+    USHORT FgBg;
+    USHORT TraceOpt;
+    PSZ PgmTitle;
+    PSZ PgmName;
+    PSZ PgmInputs;
+    PVOID TermQ;
+    PVOID Environment;
+    USHORT InheritOpt;
+    USHORT SessionType;
+    PSZ IconFile;
+    ULONG PgmHandle;
+    USHORT PgmControl;
+    SHORT InitXPos;
+    SHORT InitYPos;
+    USHORT InitXSize;
+    USHORT InitYSize;
+    USHORT Reserved;
+    PSZ ObjectBuffer;
+    ULONG ObjectBuffLen;
+};
+
+constexpr APIRET ERROR_BAD_EXE_FORMAT = 193;
+constexpr APIRET ERROR_SMG_SESSION_NOT_FOUND = 369;
+
+// Starts the session; returns NO_ERROR with the session's id (never 0) and the program's
+// process id, or the failure's return code (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
+// ERROR_ACCESS_DENIED, ERROR_NOT_ENOUGH_MEMORY, ERROR_BAD_EXE_FORMAT, ERROR_INVALID_PARAMETER)
+// with both set to 0.
+APIRET DosStartSession(const STARTDATA* psd, ULONG* pidSession, PID* ppid);
+
+// Hangs up session idSession (scope STOP_SESSION_SPECIFIED): its window closes at once and
+// its program is ended as when the window is closed. ERROR_SMG_SESSION_NOT_FOUND when no such
+// session runs any more.
+constexpr ULONG STOP_SESSION_SPECIFIED = 0;
+APIRET DosStopSession(ULONG scope, ULONG idSession);
+
+// The system menu item of a session window that pastes the clipboard's text.
+constexpr USHORT SC_PASTE_SESSION = 159;

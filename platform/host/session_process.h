@@ -1,0 +1,86 @@
+// A program running on a pseudo-terminal, as a child of this process: started without a shell,
+// hung up as a process group, and reaped by its own pid only. Owns the terminal's master side
+// and a pid descriptor that becomes readable when the child ends, so the session can wait for
+// both with socket notifiers instead of polling. One thread at a time (the GUI thread).
+#pragma once
+
+#include "pmtypes.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform::host {
+
+class UniqueFd {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd() { reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = other.release();
+        }
+        return *this;
+    }
+    int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset();
+
+  private:
+    int m_fd = -1;
+};
+
+struct SpawnRequest {
+    std::string program;  // host path, already resolved
+    std::string argument; // passed as the one argument when not empty
+    int rows = 25;
+    int columns = 80;
+};
+
+class SessionProcess {
+  public:
+    SessionProcess() = default;
+    ~SessionProcess();
+    SessionProcess(const SessionProcess&) = delete;
+    SessionProcess& operator=(const SessionProcess&) = delete;
+
+    // Starts the program; NO_ERROR, or the return code of the failure (the child that could
+    // not start is reaped before this returns).
+    APIRET spawn(const SpawnRequest& request);
+
+    pid_t pid() const { return m_pid; }
+    int master_fd() const { return m_master.get(); }
+    int exit_fd() const { return m_exit.get(); }
+    bool is_reaped() const { return m_reaped; }
+
+    enum class IoResult { Done, WouldBlock, Closed };
+    // Reads what the program wrote (non-blocking); Closed when its side is gone.
+    IoResult read_output(std::string* out);
+    // Writes as much of bytes as the terminal takes; *written tells how much.
+    IoResult write_input(std::string_view bytes, std::size_t* written);
+
+    // Sends a signal to the child's process group.
+    void signal_group(int signal_number);
+    // Closes the master side; the kernel hangs the terminal up.
+    void close_terminal();
+    // Reaps the child when it has ended; true once it is reaped.
+    bool try_reap();
+
+  private:
+    pid_t m_pid = -1;
+    UniqueFd m_master;
+    UniqueFd m_exit;
+    bool m_reaped = false;
+};
+
+// The return code for an errno of a failed start.
+APIRET start_error_code(int error_number);
+
+} // namespace platform::host
