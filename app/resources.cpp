@@ -3,6 +3,10 @@
 #include "res_ids.h"
 #include "resource_tables.h"
 
+#include "controls.h"
+#include "dialog_templates.h"
+#include "dialogs.h"
+
 #include <iterator>
 
 namespace {
@@ -227,7 +231,48 @@ constexpr HELPTABLE htMain = {static_cast<USHORT>(ID_RESOURCE), ahtiMain, std::s
                               ahstSubtables, std::size(ahstSubtables)};
 constexpr const HELPTABLE* aphtHelpTables[] = {&htMain};
 
+// Dialog 400, "Select Symbol", for both symbol dialogs.
+constexpr DLGITEM adiSymbol[] = {
+    {IDC_SYMBOLTEXT, WC_STATIC, "Select Your Track Symbol:", 8, 132, 150, 8,
+     SS_TEXT | DT_LEFT | WS_VISIBLE, nullptr},
+    {IDC_SYMBOLBOX, WC_COMBOBOX, "", 8, 30, 150, 98,
+     CBS_SIMPLE | WS_TABSTOP | WS_GROUP | WS_VISIBLE, nullptr},
+    {DID_OK, WC_BUTTON, "Ok", 8, 8, 40, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14,
+     BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE, nullptr},
+};
+constexpr DLGTEMPLATE dlgSymbol = {IDD_SYMBOL, "Select Symbol", 60, 60, 168, 146, 0, adiSymbol,
+                                   std::size(adiSymbol)};
+
+// Dialog 1004, "Product Information": static texts and OK.
+constexpr ULONG flCentredText = SS_TEXT | DT_CENTER | WS_VISIBLE;
+constexpr DLGITEM adiProductInfo[] = {
+    {IDC_PRODINFOTEXT, WC_STATIC, "Quotara", 8, 112, 184, 10, flCentredText, nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "Version 1.0", 8, 100, 184, 8, flCentredText, nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "(C) Copyright Brightwell, Inc. 1993. All rights reserved.", 8,
+     84, 184, 8, flCentredText, nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "Brightwell, Inc.", 8, 68, 184, 8, flCentredText, nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "1200 Harbor Point Road, Suite 4", 8, 58, 184, 8, flCentredText,
+     nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "Fairhaven, WA 98225", 8, 48, 184, 8, flCentredText, nullptr},
+    {IDC_PRODINFOTEXT, WC_STATIC, "Telephone (360) 555-0142", 8, 38, 184, 8, flCentredText,
+     nullptr},
+    {DID_OK, WC_BUTTON, "OK", 80, 10, 40, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
+};
+constexpr DLGTEMPLATE dlgProductInfo = {
+    IDD_PRODINFO, "Product Information", 60, 60, 200, 130, 0, adiProductInfo,
+    std::size(adiProductInfo)};
+
+constexpr const DLGTEMPLATE* apdlgTemplates[] = {&dlgSymbol, &dlgProductInfo};
+
 } // namespace
+
+const DLGTEMPLATE* const* const apdlgQuotara = apdlgTemplates;
+const ULONG cdlgQuotara = std::size(apdlgTemplates);
 
 const RESOURCES resQuotara = {
     apmtMenus,  std::size(apmtMenus),  apatAccelTables, std::size(apatAccelTables),

@@ -96,6 +96,7 @@ BOOL Initialize(void) {
     CreateSemaphores();
 
     WinSetResources(&resQuotara);
+    WinSetDialogTemplates(apdlgQuotara, cdlgQuotara);
     if (!(Parm.hab = WinInitialize(0)))
         return 0;
     Parm.pszTitle = GetString(Parm.hab, IDS_TITLE, TRUE);
