@@ -135,6 +135,27 @@ LONG DoubleToLong(double d) {
     return static_cast<LONG>(d);
 }
 
+int IsStorablePrice(float f) {
+    return std::isfinite(f) && std::fabs(static_cast<double>(f)) < PRICE_LIMIT;
+}
+
+int SpanToLongChecked(TEXTSPAN span, LONG* pl) {
+    const char* p = span.pch;
+    const char* end = span.pch + span.cch;
+    const int sign = SkipSpaceAndSign(p, end);
+    long long value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > 2147483648LL)
+            return 0;
+    }
+    value *= sign;
+    if (value > std::numeric_limits<LONG>::max() || value < std::numeric_limits<LONG>::min())
+        return 0;
+    *pl = static_cast<LONG>(value);
+    return 1;
+}
+
 std::size_t FormatPrice(char* pch, std::size_t cb, float f) {
     if (cb == 0)
         return 0;

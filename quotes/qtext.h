@@ -41,6 +41,17 @@ LONG SpanToLong(TEXTSPAN span);
 float DoubleToFloat(double d);
 LONG DoubleToLong(double d);
 
+// A price beyond this is no price a capture can hold (it came from an exponent) and would make
+// a record too long for the line buffers that read it back.
+constexpr double PRICE_LIMIT = 1e10;
+
+// Whether a price read from a capture can be stored: finite and below PRICE_LIMIT.
+int IsStorablePrice(float f);
+
+// The leading decimal integer of a span as SpanToLong reads it; returns 0 when it lies
+// outside the 32-bit range instead of saturating.
+int SpanToLongChecked(TEXTSPAN span, LONG* pl);
+
 // Appends a price as "%f" writes it (six places) to the buffer; returns the characters added.
 std::size_t FormatPrice(char* pch, std::size_t cb, float f);
 

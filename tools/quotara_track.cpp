@@ -10,6 +10,7 @@
 #include "sortquote.h"
 #include "trackdata.h"
 #include "trackfile.h"
+#include "tracklock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,11 +65,15 @@ int run_import(const std::string& symbol, const std::vector<std::string>& files,
     if (!CheckSymbol(HWND_DESKTOP, symbol.c_str()))
         return exit_failed;
     select_symbol(symbol);
+    // One writer from the first append to the merge's rename: nothing of another import can
+    // come between them.
+    HoldTrackLock(symbol.c_str());
     bool is_ok = true;
     // A file that fails does not stop the others, nor the merge.
     for (const std::string& file : files)
         is_ok = import(HWND_DESKTOP, file.c_str(), symbol.c_str()) && is_ok;
     is_ok = SortQuote(HWND_DESKTOP, symbol.c_str(), TRACK_EXT) && is_ok;
+    ReleaseTrackLock(symbol.c_str());
     return is_ok ? exit_ok : exit_failed;
 }
 
