@@ -31,7 +31,10 @@ constexpr const char* usage_text =
     "                                                average (N: 3, 5, 10, 21 or 30; 21)\n"
     "       quotara-track --help\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
-    "standard output, everything else on standard error.\n";
+    "standard output, everything else on standard error.\n"
+    "An import or merge locks SYMBOL.QTS; a second one waits up to 10 seconds, then fails.\n"
+    "A merge writes .SYMBOL.QTS.merge-XXXXXX beside the track and renames it into place;\n"
+    "such a file left by a killed merge holds nothing the track lacks and can be deleted.\n";
 
 int usage_error(const char* why) {
     std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
