@@ -44,6 +44,14 @@ int CountTokens(const char* psz, char chDelim) {
     return count;
 }
 
+int HasTokens(const char* psz, char chDelim, int cTokens) {
+    int count = 0;
+    TEXTSPAN span;
+    while (count < cTokens && NextToken(&psz, chDelim, &span))
+        ++count;
+    return count >= cTokens;
+}
+
 namespace {
 
 bool IsSpaceChar(char c) {

@@ -28,6 +28,9 @@ int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan);
 // Counts the tokens of a text, as NextToken finds them.
 int CountTokens(const char* psz, char chDelim);
 
+// Whether the text has at least cTokens tokens (stops looking once it has found them).
+int HasTokens(const char* psz, char chDelim, int cTokens);
+
 // The leading decimal number of a text, as the standard decimal conversions read it: white
 // space and one sign are passed over, reading stops at the first other character, no number
 // gives 0. TextToLong saturates at the 32-bit limits.

@@ -66,7 +66,7 @@ int ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
         if (IsBlankText(szLine))
             continue;
         char szDate[CB_NODE_DATE], szTime[CB_NODE_TIME], szKey[CB_SORTKEY];
-        if (!SplitRecordKey(szLine, szDate, szTime) || CountTokens(szLine, ',') < CFIELDS) {
+        if (!SplitRecordKey(szLine, szDate, szTime) || !HasTokens(szLine, ',', CFIELDS)) {
             ShowWrongRecord(&boxes, szLine);
             continue;
         }

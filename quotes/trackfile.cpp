@@ -119,17 +119,20 @@ std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHo
 }
 
 int ReadQuoteLine(std::FILE* pf, char* pszLine) {
-    // The buffer is filled with a byte that is not zero first, so that the terminator fgets
-    // writes is the last zero in it and a zero byte read from the file can be told apart.
+    // The buffer is filled with a byte that is not zero first, so that a zero byte read from
+    // the file can be told from the terminator fgets writes after the text.
     std::memset(pszLine, 1, CB_LINE);
     if (!std::fgets(pszLine, CB_LINE, pf))
         return std::ferror(pf) ? QLINE_ERROR : QLINE_END;
-    int cch = CB_LINE - 1;
-    while (cch > 0 && pszLine[cch] != '\0')
-        --cch;
-    if (std::memchr(pszLine, '\0', static_cast<std::size_t>(cch)))
+    const std::size_t cch = std::strlen(pszLine);
+    // fgets stops only after a line end, a full buffer or the end of the file; a text that
+    // ends otherwise went on past a zero byte.
+    if (cch == CB_LINE - 1 || (cch > 0 && pszLine[cch - 1] == '\n'))
+        return static_cast<int>(cch);
+    if (!std::feof(pf) ||
+        std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
         return QLINE_DAMAGED;
-    return cch;
+    return static_cast<int>(cch);
 }
 
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,
