@@ -1,23 +1,12 @@
 #include "loadtrack.h"
 
+#include "block_release.h"
 #include "doscalls.h"
 #include "qtext.h"
 #include "readpdata.h"
 #include "trackdata.h"
 
 #include <cstdio>
-
-namespace {
-
-void FreeSeriesBlock(PVOID pv) {
-    if (!pv)
-        return;
-    const APIRET rc = DosFreeMem(pv);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
-}
-
-} // namespace
 
 int LoadTrack(HWND hwnd, const char* pszSymbol) {
     float* pafPreviousLast = pafLast;
@@ -27,12 +16,12 @@ int LoadTrack(HWND hwnd, const char* pszSymbol) {
                    &fMaxHigh, &lMaxVolumn, pszSymbol, szFirstDate, szFirstTime, szLastDate,
                    szLastTime))
         return 0;
-    FreeSeriesBlock(pafPreviousLast);
-    FreeSeriesBlock(palPreviousVolumn);
+    FreeBlock(pafPreviousLast, "pafLast");
+    FreeBlock(palPreviousVolumn, "palVolumn");
     CopyText(szSymbolShow, CB_SYMBOL, pszSymbol);
     if (!XDayAvg(hwnd, lNumOfLines, pafLast, &pafXDayAvg)) {
         // The average left in place belongs to the track before, with its own length.
-        FreeSeriesBlock(pafXDayAvg);
+        FreeBlock(pafXDayAvg, "pafXDayAvg");
         pafXDayAvg = nullptr;
         return 0;
     }
@@ -40,9 +29,9 @@ int LoadTrack(HWND hwnd, const char* pszSymbol) {
 }
 
 void ReleaseTrack(void) {
-    FreeSeriesBlock(pafLast);
-    FreeSeriesBlock(palVolumn);
-    FreeSeriesBlock(pafXDayAvg);
+    FreeBlock(pafLast, "pafLast");
+    FreeBlock(palVolumn, "palVolumn");
+    FreeBlock(pafXDayAvg, "pafXDayAvg");
     pafLast = pafChangeBid = pafOpenAsked = pafHigh = pafLow = pafXDayAvg = nullptr;
     palVolumn = nullptr;
     lNumOfLines = 0;

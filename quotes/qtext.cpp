@@ -5,20 +5,6 @@
 #include <cstring>
 #include <limits>
 
-int CopyText(char* pszDest, std::size_t cbDest, const char* pchSrc, std::size_t cchSrc) {
-    if (cbDest == 0)
-        return 0;
-    const std::size_t cch = cchSrc < cbDest - 1 ? cchSrc : cbDest - 1;
-    if (cch)
-        std::memcpy(pszDest, pchSrc, cch);
-    pszDest[cch] = '\0';
-    return cch == cchSrc;
-}
-
-int CopyText(char* pszDest, std::size_t cbDest, const char* pszSrc) {
-    return CopyText(pszDest, cbDest, pszSrc, std::strlen(pszSrc));
-}
-
 int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan) {
     const char* p = *ppszCursor;
     while (*p == chDelim)
@@ -34,14 +20,6 @@ int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan) {
     pSpan->cch = static_cast<std::size_t>(p - start);
     *ppszCursor = p;
     return 1;
-}
-
-int CountTokens(const char* psz, char chDelim) {
-    int count = 0;
-    TEXTSPAN span;
-    while (NextToken(&psz, chDelim, &span))
-        ++count;
-    return count;
 }
 
 int HasTokens(const char* psz, char chDelim, int cTokens) {

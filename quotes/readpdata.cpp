@@ -1,5 +1,6 @@
 #include "readpdata.h"
 
+#include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
 #include "qtext.h"
@@ -70,12 +71,6 @@ void CloseLoaded(std::FILE* pf, const char* pszName) {
     UnlockTrack(pszName);
 }
 
-void FreeBlock(PVOID pv) {
-    const APIRET rc = DosFreeMem(pv);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
-}
-
 } // namespace
 
 int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked, float** ppafHigh,
@@ -95,7 +90,7 @@ int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked
         rc = DosAllocMem(&pvVolumes, static_cast<ULONG>(cbVolumes),
                          PAG_COMMIT | PAG_READ | PAG_WRITE);
         if (rc != NO_ERROR)
-            FreeBlock(pvFloats);
+            FreeBlock(pvFloats, nullptr);
     }
     if (rc != NO_ERROR) {
         std::printf("DosAllocMem error: return code = %ld\n", static_cast<long>(rc));
@@ -176,8 +171,8 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
             break;
         if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED) {
             CloseLoaded(pf, szName);
-            FreeBlock(pafL);
-            FreeBlock(palV);
+            FreeBlock(pafL, nullptr);
+            FreeBlock(palV, nullptr);
             ShowTrackError(hwnd,
                            cchLine == QLINE_ERROR
                                ? "ReadPData: Can't read %s on at line %ld."
@@ -187,8 +182,8 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         }
         if (!SplitDay(szLine, &day)) {
             CloseLoaded(pf, szName);
-            FreeBlock(pafL);
-            FreeBlock(palV);
+            FreeBlock(pafL, nullptr);
+            FreeBlock(palV, nullptr);
             ShowTrackError(hwnd, "ReadPData: A record of %s has fewer than 8 fields, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
@@ -226,8 +221,8 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     }
     CloseLoaded(pf, szName);
     if (lDays == 0) {
-        FreeBlock(pafL);
-        FreeBlock(palV);
+        FreeBlock(pafL, nullptr);
+        FreeBlock(palV, nullptr);
         ShowTrackError(hwnd, "ReadPData: No record in %s, line %ld.", szName, 2);
         return 0;
     }
@@ -268,7 +263,7 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
     }
     const LONG lPeriod = period;
     if (lPeriod < 1 || lDays - lPeriod < 5) {
-        FreeBlock(pv);
+        FreeBlock(pv, nullptr);
         ShowQuoteBox(hwnd,
                      "You need moving_avg + 5 more days data to see the chart, or select a "
                      "shorter moving average.",
@@ -283,7 +278,7 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
         pafAvg[i] = fSum / static_cast<float>(lPeriod);
     }
     if (*ppafXDayAvg)
-        FreeBlock(*ppafXDayAvg);
+        FreeBlock(*ppafXDayAvg, "pafXDayAvg");
     *ppafXDayAvg = pafAvg;
     return 1;
 }
