@@ -195,6 +195,16 @@ TEST_F(TrackWriters, ADisplayThatCannotBeOpenedEndsWithOneLine) {
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
+
+TEST_F(TrackWriters, NoDisplayAtAllEndsWithOneLineToo) {
+    const auto run = run_tool({}, {.program = QUOTARA_PROGRAM,
+                                   .environment = {{"DISPLAY", std::nullopt},
+                                                   {"QT_QPA_PLATFORM", std::nullopt},
+                                                   {"WAYLAND_DISPLAY", std::nullopt}}});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "No display: DISPLAY is not set. To run without a screen, use a virtual X "
+                       "server: xvfb-run -s '-screen 0 1024x768x24' PROGRAM\n");
+}
 #endif
 
 } // namespace
