@@ -1,14 +1,18 @@
 // The program's entry: the command line, start-up, the main loop and shutdown. The process
-// always ends with exit code 0.
+// ends with exit code 0 after a run, and 1 when the program could not start (no display, or a
+// start-up step failed and was reported).
 #include "command_line.h"
 #include "program.h"
 
 int main(int argc, char* argv[]) {
     ReadCommandLine(argc, argv);
-    if (Initialize())
+    int rc = 0;
+    if (Initialize()) {
         MainLoop();
-    else
+    } else {
         ReportError();
+        rc = 1;
+    }
     EndProgram();
-    return 0;
+    return rc;
 }

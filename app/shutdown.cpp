@@ -1,7 +1,7 @@
 // Shutdown of the program (EndProgram).
-#include "block_release.h"
 #include "doscalls.h"
 #include "draw_thread.h"
+#include "loadtrack.h"
 #include "pmhelp.h"
 #include "pmwin.h"
 #include "program.h"
@@ -80,14 +80,7 @@ void EndProgram(void) {
     DosCloseEventSem(Parm.hevPrintEnded);
     hmtxsemTrackData = 0;
 
-    FreeBlock(pafLast, "pafLast");
-    pafLast = nullptr;
-    pafChangeBid = pafOpenAsked = pafHigh = pafLow = nullptr; // parts of the pafLast block
-    FreeBlock(palVolumn, "palVolumn");
-    palVolumn = nullptr;
-    FreeBlock(pafXDayAvg, "pafXDayAvg");
-    pafXDayAvg = nullptr;
-    lNumOfLines = 0;
+    ReleaseTrack();
 
     std::free(Parm.pszTitle);
     Parm.pszTitle = nullptr;

@@ -152,6 +152,9 @@ BOOL Initialize(void) {
 }
 
 void ReportError(void) {
+    // Without a window system there is no box to show; the layer has said why already.
+    if (!Parm.hab)
+        return;
     HWND hwndOwner = Parm.hwndFrame ? Parm.hwndFrame : HWND_DESKTOP;
     WinMessageBox(HWND_DESKTOP, hwndOwner, Parm.szErrorText, nullptr, 0,
                   MB_OK | MB_ERROR | MB_MOVEABLE);

@@ -4,7 +4,7 @@
 #include "bench_files.h"
 #include "doscalls.h"
 #include "getquotes.h"
-#include "readpdata.h"
+#include "loadtrack.h"
 #include "scripted_user.h"
 #include "sortquote.h"
 #include "trackdata.h"
@@ -64,18 +64,6 @@ BENCHMARK_CAPTURE(bm_merge, shuffled_10pc_repeats, bench_files::Order::shuffled)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-void release_series() {
-    if (pafLast)
-        DosFreeMem(pafLast);
-    if (palVolumn)
-        DosFreeMem(palVolumn);
-    if (pafXDayAvg)
-        DosFreeMem(pafXDayAvg);
-    pafLast = nullptr;
-    palVolumn = nullptr;
-    pafXDayAvg = nullptr;
-}
-
 void bm_load_with_average(benchmark::State& state) {
     testkit::WorkingFolder folder;
     testkit::ScriptedUser user;
@@ -83,14 +71,10 @@ void bm_load_with_average(benchmark::State& state) {
     write_file("IBM.QTS", std::to_string(days) + "\n" +
                               bench_files::track_records(days, bench_files::Order::ascending));
     for (auto _ : state) {
-        if (!ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
-                       &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
-                       &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate, szFirstTime,
-                       szLastDate, szLastTime) ||
-            !XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg))
+        if (!LoadTrack(HWND_DESKTOP, "IBM"))
             state.SkipWithError("load failed");
         state.PauseTiming();
-        release_series();
+        ReleaseTrack();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * days);

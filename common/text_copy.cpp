@@ -2,16 +2,18 @@
 
 #include <cstring>
 
-BOOL CopyText(PSZ pszDest, std::size_t cbDest, PCSZ pszSrc) {
+BOOL CopyText(PSZ pszDest, std::size_t cbDest, const CHAR* pchSrc, std::size_t cchSrc) {
     if (cbDest == 0)
         return 0;
+    std::size_t cch = cchSrc < cbDest ? cchSrc : cbDest - 1;
+    if (cch)
+        std::memcpy(pszDest, pchSrc, cch);
+    pszDest[cch] = '\0';
+    return cch == cchSrc;
+}
+
+BOOL CopyText(PSZ pszDest, std::size_t cbDest, PCSZ pszSrc) {
     if (!pszSrc)
         pszSrc = "";
-    std::size_t cch = std::strlen(pszSrc);
-    BOOL fWhole = cch < cbDest;
-    if (!fWhole)
-        cch = cbDest - 1;
-    std::memcpy(pszDest, pszSrc, cch);
-    pszDest[cch] = '\0';
-    return fWhole;
+    return CopyText(pszDest, cbDest, pszSrc, std::strlen(pszSrc));
 }

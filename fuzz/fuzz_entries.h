@@ -44,7 +44,6 @@ inline void track_merge(const std::uint8_t* data, std::size_t size) {
     if (write_input("IBM.QTS", data, size))
         SortQuote(HWND_DESKTOP, "IBM", ".QTS");
     std::remove("IBM.QTS");
-    std::remove("IBM.QTS.tmp");
 }
 
 inline void track_load(const std::uint8_t* data, std::size_t size) {

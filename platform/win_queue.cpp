@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <future>
 #include <limits>
+#include <string>
 
 namespace platform::host {
 namespace {
@@ -240,6 +241,36 @@ ERRORID last_error() {
 
 using namespace platform::host;
 
+namespace {
+
+void report_no_display(const char* why) {
+    std::fprintf(stderr,
+                 "No display: %s. To run without a screen, use a virtual X server: xvfb-run -s "
+                 "'-screen 0 1024x768x24' PROGRAM\n",
+                 why);
+}
+
+// Qt's own lines while it opens the display; shown only when it has opened it, so that a
+// display that cannot be opened gives one line.
+std::string g_start_messages;
+
+void end_without_display(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        g_start_messages += text.toLocal8Bit().toStdString() + "\n";
+        return;
+    }
+    std::string why;
+    if (const char* display = std::getenv("DISPLAY"))
+        why = std::string("DISPLAY=") + display + " cannot be opened";
+    else
+        why = "the display cannot be opened";
+    report_no_display(why.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 HAB WinInitialize(ULONG /*options*/) {
     if (t_hab != 0)
         return t_hab;
@@ -248,15 +279,19 @@ HAB WinInitialize(ULONG /*options*/) {
             const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
                                      std::getenv("QT_QPA_PLATFORM");
             if (!has_display) {
-                std::fprintf(stderr, "No display: DISPLAY is not set. To run without a screen, "
-                                     "use a virtual X server: xvfb-run -s '-screen 0 "
-                                     "1024x768x24' PROGRAM\n");
+                report_no_display("DISPLAY is not set");
                 return 0;
             }
             static int argc = 1;
             static char name[] = "quotara";
             static char* argv[] = {name, nullptr};
+            // Qt ends the process with abort() when the display named cannot be opened (no
+            // server there, or it refuses us); that is a user's set-up, not a crash.
+            const QtMessageHandler previous = qInstallMessageHandler(end_without_display);
             new QApplication(argc, argv); // lives for the rest of the process
+            qInstallMessageHandler(previous);
+            std::fputs(g_start_messages.c_str(), stderr);
+            g_start_messages.clear();
             // Qt takes the user's locale for everything; numbers in the program's files and
             // texts are written and read the C way whatever the user's language.
             std::setlocale(LC_NUMERIC, "C");

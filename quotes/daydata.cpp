@@ -14,7 +14,6 @@ constexpr int COL_CHANGEBID_LAST = 28;
 constexpr int CCH_VOLUME = 11;
 // A price beyond this is no price of the notation (it came from an exponent) and would make
 // a record too long for the line buffers that read it back.
-constexpr float PRICE_LIMIT = 1e10f;
 
 bool EndsToken(char c) {
     return c == ' ' || c == '\0' || c == '\n' || c == '\r';
@@ -43,7 +42,7 @@ int ReadPrice(const char** ppszCursor, float* pfValue) {
     const float fValue =
         DoubleToFloat(TextToDouble(szWhole)) +
         DoubleToFloat(TextToDouble(szNumerator)) / DoubleToFloat(TextToDouble(szDenominator));
-    if (!std::isfinite(fValue) || std::fabs(fValue) >= PRICE_LIMIT)
+    if (!IsStorablePrice(fValue))
         return 0;
     *pfValue = fValue;
     return 1;
@@ -59,7 +58,8 @@ int ReadNumber(const char** ppszCursor, char* pszWhole, char* pszNumerator, char
     while (!EndsToken(*p))
         ++p;
     const std::size_t cchToken = static_cast<std::size_t>(p - pchToken);
-    if (!CopyText(pszWhole, CB_WHOLE, pchToken, cchToken))
+    // No price where one must stand (the line ended) is no zero price.
+    if (cchToken == 0 || !CopyText(pszWhole, CB_WHOLE, pchToken, cchToken))
         return 0;
 
     if (std::memchr(pchToken, '/', cchToken)) {

@@ -2,6 +2,7 @@
 
 #include "pmwin.h"
 #include "qtext.h"
+#include "trackappend.h"
 #include "trackdata.h"
 #include "trackfile.h"
 
@@ -54,13 +55,24 @@ int GetPDelimitedData(HWND /*hwnd*/, const char* pszLine, const char* /*pszSymbo
         if (!NextToken(&p, ',', &field))
             return 0;
     }
+    // The same bounds as a text capture's prices: no "nan", "inf" or exponent-sized price,
+    // and no volume that a 32-bit count cannot hold, reaches the track file.
+    float afPrice[5];
+    for (int i = 0; i < 5; ++i) {
+        afPrice[i] = DoubleToFloat(SpanToDouble(aField[2 + i]));
+        if (!IsStorablePrice(afPrice[i]))
+            return 0;
+    }
+    LONG lVolume = 0;
+    if (!SpanToLongChecked(aField[7], &lVolume))
+        return 0;
     MakeRecordDate(aField[1], pszDate);
-    *pfLast = DoubleToFloat(SpanToDouble(aField[2]));
-    *pfChangeBid = DoubleToFloat(SpanToDouble(aField[3]));
-    *pfOpenAsked = DoubleToFloat(SpanToDouble(aField[4]));
-    *pfHigh = DoubleToFloat(SpanToDouble(aField[5]));
-    *pfLow = DoubleToFloat(SpanToDouble(aField[6]));
-    *plVolume = SpanToLong(aField[7]);
+    *pfLast = afPrice[0];
+    *pfChangeBid = afPrice[1];
+    *pfOpenAsked = afPrice[2];
+    *pfHigh = afPrice[3];
+    *pfLow = afPrice[4];
+    *plVolume = lVolume;
     return 1;
 }
 
@@ -74,21 +86,33 @@ int GetPQDelimited(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
                      "Open file error", MB_ERROR);
         return 0;
     }
-    std::FILE* pfTrack = OpenProgramFile(szTrackName, "a");
-    if (!pfTrack) {
+    TRACKAPPEND track;
+    if (!OpenTrackAppend(hwnd, "GetPQDelimited", szTrackName, &track)) {
         std::fclose(pfCapture);
-        ShowQuoteBox(
-            hwnd, Format("GetPQDelimited: Can't open temp symbol file(%s)!", szTrackName).c_str(),
-            "Open file error", MB_ERROR);
         return 0;
     }
+    std::FILE* pfTrack = track.pf;
 
     const std::size_t cchSymbol = std::strlen(pszSymbol);
     char szLine[CB_LINE];
     int rc = 1;
-    while (ReadQuoteLine(pfCapture, szLine) >= 0) {
+    long lLine = 0;
+    for (int cchLine; (cchLine = ReadQuoteLine(pfCapture, szLine)) != QLINE_END;) {
+        ++lLine;
+        if (cchLine == QLINE_ERROR) {
+            std::printf("GetPQDelimited: Can't read the file on after line %ld.\n", lLine - 1);
+            rc = 0;
+            break;
+        }
         if (!szLine[0] || std::strncmp(szLine + 1, pszSymbol, cchSymbol) != 0)
             continue;
+        if (cchLine == QLINE_DAMAGED) {
+            // A zero byte cuts the quote line; what followed it is unknown.
+            std::printf("GetPQDelimited: Line %ld holds a zero byte.\n", lLine);
+            std::printf("Error: GetPDelimitedData...\n");
+            rc = 0;
+            break;
+        }
         float fLast = 0, fChangeBid = 0, fOpenAsked = 0, fHigh = 0, fLow = 0;
         LONG lVolume = 0;
         char szDate[CB_DATE], szRecord[CB_LINE];
@@ -102,16 +126,18 @@ int GetPQDelimited(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         }
         std::fputs(szRecord, pfTrack);
         // The line after a quote line is passed over unread, as captures have always been.
-        if (ReadQuoteLine(pfCapture, szLine) < 0)
+        const int cchNext = ReadQuoteLine(pfCapture, szLine);
+        ++lLine;
+        if (cchNext == QLINE_END)
             break;
+        if (cchNext == QLINE_ERROR) {
+            std::printf("GetPQDelimited: Can't read the file on after line %ld.\n", lLine - 1);
+            rc = 0;
+            break;
+        }
     }
     std::fclose(pfCapture);
-    const bool is_write_failed = std::ferror(pfTrack) != 0;
-    if (std::fclose(pfTrack) != 0 || is_write_failed) {
-        ShowQuoteBox(
-            hwnd, Format("GetPQDelimited: Can't open temp symbol file(%s)!", szTrackName).c_str(),
-            "Open file error", MB_ERROR);
+    if (!CloseTrackAppend(hwnd, &track))
         return 0;
-    }
     return rc;
 }

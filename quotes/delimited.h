@@ -12,7 +12,8 @@ int GetPQDelimited(HWND hwnd, const char* pszFileName, const char* pszSymbol);
 
 // Splits a quote line into the six values and the record's date MM/DD/YYYY (a CB_DATE
 // buffer). A two-digit year 00 to 49 is 20YY, 50 to 99 is 19YY. Returns 0 when the line has
-// fewer than eight fields.
+// fewer than eight fields, a price is not finite or reaches 1e10, or the volume does not fit
+// 32 bits.
 int GetPDelimitedData(HWND hwnd, const char* pszLine, const char* pszSymbol, float* pfLast,
                       float* pfChangeBid, float* pfOpenAsked, float* pfHigh, float* pfLow,
                       LONG* plVolume, char* pszDate);

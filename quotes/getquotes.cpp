@@ -2,8 +2,10 @@
 // of the symbol taken from each, later lines of the symbol reported as duplicates.
 #include "getquotes.h"
 
+#include "boxlimit.h"
 #include "pmwin.h"
 #include "qtext.h"
+#include "trackappend.h"
 #include "trackfile.h"
 
 #include <cstdio>
@@ -31,7 +33,7 @@ void CopyLinePart(const char* pszLine, long cchLine, long iStart, long cch, char
 }
 
 std::string Format(const char* pszFormat, const char* pszText, long l = 0) {
-    char szText[2 * CB_LINE + 64];
+    char szText[4 * CB_LINE + 128];
     std::snprintf(szText, sizeof szText, pszFormat, pszText, l);
     return szText;
 }
@@ -66,14 +68,15 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
                      "Open file error", MB_ERROR);
         return 0;
     }
-    std::FILE* pfTrack = OpenProgramFile(szTrackName, "a");
-    if (!pfTrack) {
+    TRACKAPPEND track;
+    if (!OpenTrackAppend(hwnd, "GetQuotes", szTrackName, &track)) {
         std::fclose(pfCapture);
-        ShowQuoteBox(hwnd,
-                     Format("GetQuotes: Can't open temp symbol file(%s)!", szTrackName).c_str(),
-                     "Open file error", MB_ERROR);
         return 0;
     }
+    std::FILE* pfTrack = track.pf;
+    char szShownPath[4 * CB_LINE];
+    ShowableText(pszFileName, szShownPath, sizeof szShownPath);
+    BOXLIMIT duplicates{hwnd, nullptr, MB_WARNING, "Duplicate Quote", 0};
 
     const std::size_t cchSymbol = std::strlen(pszSymbol);
     char szLine[CB_LINE];
@@ -81,8 +84,26 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
     Section section = Section::none;
     long lLine = 0;
     int rc = 1;
-    while (rc && ReadQuoteLine(pfCapture, szLine) >= 0) {
+    int cchLine;
+    while (rc && (cchLine = ReadQuoteLine(pfCapture, szLine)) != QLINE_END) {
         ++lLine;
+        if (cchLine == QLINE_ERROR) {
+            std::printf("GetQuotes: Can't read %s on after line %ld.\n", szShownPath, lLine - 1);
+            rc = 0;
+            break;
+        }
+        if (cchLine == QLINE_DAMAGED) {
+            // A zero byte cuts the line for every text routine; the rest of it is unknown.
+            if (section == Section::seeking_quote &&
+                std::strncmp(szLine, pszSymbol, cchSymbol) == 0) {
+                std::printf("GetQuotes: Line %ld holds a zero byte.\n", lLine);
+                std::printf("Error: GetDayData...\n");
+                rc = 0;
+                break;
+            }
+            std::printf("GetQuotes: Line %ld holds a zero byte; it is passed over.\n", lLine);
+            continue;
+        }
         if (std::strncmp(szLine, HEADER_MARK, CCH_HEADER_MARK) == 0) {
             GetDateTime(szLine, szMonth, szDay, szYear, szHour, szMinute);
             section = Section::seeking_quote;
@@ -103,9 +124,9 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         if (std::strncmp(szLine, pszSymbol, cchSymbol) != 0)
             continue;
         if (section == Section::after_quote) {
-            ShowQuoteBox(
-                hwnd, Format("Duplicate Quote at File: %s, Line: %ld", pszFileName, lLine).c_str(),
-                nullptr, MB_WARNING);
+            ShowLimitedBox(
+                &duplicates,
+                Format("Duplicate Quote at File: %s, Line: %ld", szShownPath, lLine).c_str());
             continue;
         }
         float fLast = 0, fChangeBid = 0, fOpenAsked = 0, fHigh = 0, fLow = 0;
@@ -125,12 +146,8 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         section = Section::after_quote;
     }
     std::fclose(pfCapture);
-    const bool is_write_failed = std::ferror(pfTrack) != 0;
-    if (std::fclose(pfTrack) != 0 || is_write_failed) {
-        ShowQuoteBox(hwnd,
-                     Format("GetQuotes: Can't open temp symbol file(%s)!", szTrackName).c_str(),
-                     "Open file error", MB_ERROR);
+    EndLimitedBoxes(&duplicates);
+    if (!CloseTrackAppend(hwnd, &track))
         return 0;
-    }
     return rc;
 }

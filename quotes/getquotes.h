@@ -31,5 +31,6 @@ int GetDayData(HWND hwnd, const char* pszLine, const char* pszSymbol, float* pfL
 
 // Reads one price at *ppszCursor into whole part, numerator and denominator (CB_WHOLE,
 // CB_FRACTION and CB_FRACTION bytes, cleared by the caller) and leaves the cursor on the space
-// after it. Returns 0 when a part does not fit, a fraction has no "/" or its denominator is 0.
+// after it. Returns 0 when there is no price at the cursor, a part does not fit, a fraction
+// has no "/" or its denominator is 0.
 int ReadNumber(const char** ppszCursor, char* pszWhole, char* pszNumerator, char* pszDenominator);

@@ -1,5 +1,6 @@
 #include "mergetable.h"
 
+#include "block_release.h"
 #include "doscalls.h"
 #include "qtext.h"
 
@@ -23,12 +24,6 @@ PVOID AllocBlock(ULONG cb) {
     return pv;
 }
 
-void FreeBlock(PVOID pv) {
-    const APIRET rc = DosFreeMem(pv);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
-}
-
 int GrowEntries(MERGETABLE* pTable) {
     const ULONG ulCapacity = pTable->ulCapacity ? pTable->ulCapacity * 2 : FIRST_CAPACITY;
     if (ulCapacity > MAX_CAPACITY) {
@@ -41,7 +36,7 @@ int GrowEntries(MERGETABLE* pTable) {
         return 0;
     if (pTable->paEntry) {
         std::memcpy(paEntry, pTable->paEntry, pTable->ulCount * sizeof(MERGEENTRY));
-        FreeBlock(pTable->paEntry);
+        FreeBlock(pTable->paEntry, nullptr);
     }
     pTable->paEntry = paEntry;
     pTable->ulCapacity = ulCapacity;
@@ -128,9 +123,9 @@ bool IsSameKey(const MERGEENTRY& a, const MERGEENTRY& b) {
 
 void FreeMergeTable(MERGETABLE* pTable) {
     for (PVOID pv : pTable->apvText)
-        FreeBlock(pv);
+        FreeBlock(pv, nullptr);
     pTable->apvText.clear();
     if (pTable->paEntry)
-        FreeBlock(pTable->paEntry);
+        FreeBlock(pTable->paEntry, nullptr);
     *pTable = MERGETABLE{};
 }

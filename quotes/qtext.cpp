@@ -5,20 +5,6 @@
 #include <cstring>
 #include <limits>
 
-int CopyText(char* pszDest, std::size_t cbDest, const char* pchSrc, std::size_t cchSrc) {
-    if (cbDest == 0)
-        return 0;
-    const std::size_t cch = cchSrc < cbDest - 1 ? cchSrc : cbDest - 1;
-    if (cch)
-        std::memcpy(pszDest, pchSrc, cch);
-    pszDest[cch] = '\0';
-    return cch == cchSrc;
-}
-
-int CopyText(char* pszDest, std::size_t cbDest, const char* pszSrc) {
-    return CopyText(pszDest, cbDest, pszSrc, std::strlen(pszSrc));
-}
-
 int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan) {
     const char* p = *ppszCursor;
     while (*p == chDelim)
@@ -36,12 +22,12 @@ int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan) {
     return 1;
 }
 
-int CountTokens(const char* psz, char chDelim) {
+int HasTokens(const char* psz, char chDelim, int cTokens) {
     int count = 0;
     TEXTSPAN span;
-    while (NextToken(&psz, chDelim, &span))
+    while (count < cTokens && NextToken(&psz, chDelim, &span))
         ++count;
-    return count;
+    return count >= cTokens;
 }
 
 namespace {
@@ -133,6 +119,27 @@ LONG DoubleToLong(double d) {
     if (d <= -2147483648.0)
         return std::numeric_limits<LONG>::min();
     return static_cast<LONG>(d);
+}
+
+int IsStorablePrice(float f) {
+    return std::isfinite(f) && std::fabs(static_cast<double>(f)) < PRICE_LIMIT;
+}
+
+int SpanToLongChecked(TEXTSPAN span, LONG* pl) {
+    const char* p = span.pch;
+    const char* end = span.pch + span.cch;
+    const int sign = SkipSpaceAndSign(p, end);
+    long long value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > 2147483648LL)
+            return 0;
+    }
+    value *= sign;
+    if (value > std::numeric_limits<LONG>::max() || value < std::numeric_limits<LONG>::min())
+        return 0;
+    *pl = static_cast<LONG>(value);
+    return 1;
 }
 
 std::size_t FormatPrice(char* pch, std::size_t cb, float f) {

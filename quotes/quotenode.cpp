@@ -1,5 +1,6 @@
 #include "quotenode.h"
 
+#include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
 #include "qtext.h"
@@ -59,9 +60,7 @@ int GetANode(const char* pszRecord, PQUOTENODE* ppNode) {
 }
 
 void FreeANode(PQUOTENODE pNode) {
-    const APIRET rc = DosFreeMem(pNode);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
+    FreeBlock(pNode, nullptr);
 }
 
 void ShowWrongDate(const char* pszDate) {

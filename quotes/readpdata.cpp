@@ -1,11 +1,12 @@
 #include "readpdata.h"
 
+#include "block_release.h"
 #include "doscalls.h"
-#include "paths.h"
 #include "pmwin.h"
 #include "qtext.h"
 #include "trackdata.h"
 #include "trackfile.h"
+#include "tracklock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,10 +66,9 @@ int SplitDay(const char* pszLine, DAYVALUES* pDay) {
     return 1;
 }
 
-void FreeBlock(PVOID pv) {
-    const APIRET rc = DosFreeMem(pv);
-    if (rc != NO_ERROR)
-        std::printf("DosFreeMem err: return code = %ld\n", static_cast<long>(rc));
+void CloseLoaded(std::FILE* pf, const char* pszName) {
+    std::fclose(pf);
+    UnlockTrack(pszName);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked
         rc = DosAllocMem(&pvVolumes, static_cast<ULONG>(cbVolumes),
                          PAG_COMMIT | PAG_READ | PAG_WRITE);
         if (rc != NO_ERROR)
-            FreeBlock(pvFloats);
+            FreeBlock(pvFloats, nullptr);
     }
     if (rc != NO_ERROR) {
         std::printf("DosAllocMem error: return code = %ld\n", static_cast<long>(rc));
@@ -116,8 +116,17 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     char szName[CB_FILENAME];
     if (!MakeTrackFileName(hwnd, pszSymbol, TRACK_EXT, szName))
         return 0;
-    const std::string host = platform::resolve_path(szName);
-    std::FILE* pf = host.empty() ? nullptr : std::fopen(host.c_str(), "r");
+    // Shared: a merge or an import never changes the file while it is read.
+    const APIRET rcLock = LockTrack(szName, FLK_SHARED);
+    if (rcLock == ERROR_TIMEOUT) {
+        ShowTrackBusy(hwnd, "ReadPData", szName);
+        return 0;
+    }
+    char szHost[4096];
+    std::FILE* pf =
+        rcLock == NO_ERROR ? OpenProgramFile(szName, "r", szHost, sizeof szHost) : nullptr;
+    if (rcLock == NO_ERROR && !pf)
+        UnlockTrack(szName);
     if (!pf) {
         char szText[CB_FILENAME + 64];
         std::snprintf(szText, sizeof szText, "ReadPData: Can't find %s to open!", szName);
@@ -128,14 +137,14 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     char szLine[CB_LINE];
     const int cchCount = ReadQuoteLine(pf, szLine);
     std::error_code ec;
-    const unsigned long long cbFile = std::filesystem::file_size(host, ec);
+    const unsigned long long cbFile = std::filesystem::file_size(szHost, ec);
     // No file can hold more records than it has room for; a count beyond that is refused
     // before anything is allocated for it.
     const unsigned long long cbRecords = !ec && cbFile > 0 ? cbFile : 0;
     const unsigned long long ullLimit = cbRecords / CCH_RECORD_MIN + 1;
     const unsigned long long ullCount = cchCount >= 0 ? ReadCount(szLine, ullLimit) : 0;
     if (ullCount == 0) {
-        std::fclose(pf);
+        CloseLoaded(pf, szName);
         ShowTrackError(hwnd, "ReadPData: No record count in %s, line %ld.", szName, 1);
         return 0;
     }
@@ -146,7 +155,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         if (ullCount > ullLimit || ullCount > 0x7FFFFFFFull)
             std::printf("DosAllocMem error: return code = %ld\n",
                         static_cast<long>(ERROR_NOT_ENOUGH_MEMORY));
-        std::fclose(pf);
+        CloseLoaded(pf, szName);
         ShowNoMemory(hwnd);
         return 0;
     }
@@ -156,11 +165,25 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     float fMaxL = 0, fMinL = 0, fMaxC = 0, fMaxO = 0, fMaxH = 0, fMinW = 0;
     LONG lMaxV = 0;
     LONG lDays = 0;
-    for (; lDays < lCount && ReadQuoteLine(pf, szLine) >= 0; ++lDays) {
+    for (; lDays < lCount; ++lDays) {
+        const int cchLine = ReadQuoteLine(pf, szLine);
+        if (cchLine == QLINE_END)
+            break;
+        if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED) {
+            CloseLoaded(pf, szName);
+            FreeBlock(pafL, nullptr);
+            FreeBlock(palV, nullptr);
+            ShowTrackError(hwnd,
+                           cchLine == QLINE_ERROR
+                               ? "ReadPData: Can't read %s on at line %ld."
+                               : "ReadPData: A record of %s holds a zero byte, line %ld.",
+                           szName, static_cast<long>(lDays) + 2);
+            return 0;
+        }
         if (!SplitDay(szLine, &day)) {
-            std::fclose(pf);
-            FreeBlock(pafL);
-            FreeBlock(palV);
+            CloseLoaded(pf, szName);
+            FreeBlock(pafL, nullptr);
+            FreeBlock(palV, nullptr);
             ShowTrackError(hwnd, "ReadPData: A record of %s has fewer than 8 fields, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
@@ -196,10 +219,10 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         if (day.lVolume > lMaxV)
             lMaxV = day.lVolume;
     }
-    std::fclose(pf);
+    CloseLoaded(pf, szName);
     if (lDays == 0) {
-        FreeBlock(pafL);
-        FreeBlock(palV);
+        FreeBlock(pafL, nullptr);
+        FreeBlock(palV, nullptr);
         ShowTrackError(hwnd, "ReadPData: No record in %s, line %ld.", szName, 2);
         return 0;
     }
@@ -240,7 +263,7 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
     }
     const LONG lPeriod = period;
     if (lPeriod < 1 || lDays - lPeriod < 5) {
-        FreeBlock(pv);
+        FreeBlock(pv, nullptr);
         ShowQuoteBox(hwnd,
                      "You need moving_avg + 5 more days data to see the chart, or select a "
                      "shorter moving average.",
@@ -255,7 +278,7 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
         pafAvg[i] = fSum / static_cast<float>(lPeriod);
     }
     if (*ppafXDayAvg)
-        FreeBlock(*ppafXDayAvg);
+        FreeBlock(*ppafXDayAvg, "pafXDayAvg");
     *ppafXDayAvg = pafAvg;
     return 1;
 }

@@ -1,11 +1,12 @@
 #include "sortquote.h"
 
+#include "boxlimit.h"
 #include "doscalls.h"
 #include "mergetable.h"
-#include "paths.h"
 #include "pmwin.h"
 #include "qtext.h"
 #include "trackfile.h"
+#include "tracklock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,42 +15,70 @@
 
 namespace {
 
+constexpr int CFIELDS = 8;
+
 void ShowCantOpen(HWND hwnd, const char* pszName) {
     char szText[CB_FILENAME + 64];
     std::snprintf(szText, sizeof szText, "SortQuote: Can't find %s to open!", pszName);
     ShowQuoteBox(hwnd, szText, "Open file error", MB_ERROR);
 }
 
-// A line that cannot be a record at all (no time field, or fields too long for a node).
-void ShowWrongRecord(const char* pszLine) {
+// The boxes of one merge's dropped lines, at most a few of each kind.
+struct DROPBOXES {
+    BOXLIMIT wrongRecord{HWND_DESKTOP, "InsertNode", MB_ERROR, "Error: Wrong record format", 0};
+    BOXLIMIT wrongDate{HWND_DESKTOP, "InsertNode", MB_ERROR, "Error: Wrong date format", 0};
+};
+
+// A line that cannot be a record (too few fields, fields too long for a node, a zero byte).
+void ShowWrongRecord(DROPBOXES* pBoxes, const char* pszLine) {
     char szLine[CB_LINE];
     CopyText(szLine, sizeof szLine, pszLine, std::strcspn(pszLine, "\r\n"));
-    char szText[CB_LINE + 64];
-    std::snprintf(szText, sizeof szText, "Error: Wrong record format - %s.", szLine);
-    ShowQuoteBox(HWND_DESKTOP, szText, "InsertNode", MB_ERROR);
+    char szShown[4 * CB_LINE];
+    ShowableText(szLine, szShown, sizeof szShown);
+    char szText[4 * CB_LINE + 64];
+    std::snprintf(szText, sizeof szText, "Error: Wrong record format - %s.", szShown);
+    ShowLimitedBox(&pBoxes->wrongRecord, szText);
+}
+
+void ShowWrongDateLimited(DROPBOXES* pBoxes, const char* pszDate) {
+    char szShown[4 * CB_NODE_DATE];
+    ShowableText(pszDate, szShown, sizeof szShown);
+    char szText[4 * CB_NODE_DATE + 64];
+    std::snprintf(szText, sizeof szText, "Error: Wrong date format - %s.", szShown);
+    ShowLimitedBox(&pBoxes->wrongDate, szText);
 }
 
 // Reads every record of the open track file into the table, in file order, reporting and
-// dropping the ones that cannot be placed, exactly as GetANode and InsertNode would.
-void ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
+// dropping the ones that cannot be placed, exactly as GetANode and InsertNode would, and the
+// ones the loader could not take (fewer than eight fields, a zero byte). Returns 0 when the
+// file could not be read to its end.
+int ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
+    DROPBOXES boxes;
     char szLine[CB_LINE];
     int cchLine = ReadQuoteLine(pf, szLine);
     if (cchLine >= 0 && !std::strchr(szLine, '/'))
         cchLine = ReadQuoteLine(pf, szLine);
-    for (; cchLine >= 0; cchLine = ReadQuoteLine(pf, szLine)) {
+    for (; cchLine != QLINE_END && cchLine != QLINE_ERROR; cchLine = ReadQuoteLine(pf, szLine)) {
+        if (cchLine == QLINE_DAMAGED) {
+            ShowWrongRecord(&boxes, szLine);
+            continue;
+        }
         if (IsBlankText(szLine))
             continue;
         char szDate[CB_NODE_DATE], szTime[CB_NODE_TIME], szKey[CB_SORTKEY];
-        if (!SplitRecordKey(szLine, szDate, szTime)) {
-            ShowWrongRecord(szLine);
+        if (!SplitRecordKey(szLine, szDate, szTime) || !HasTokens(szLine, ',', CFIELDS)) {
+            ShowWrongRecord(&boxes, szLine);
             continue;
         }
         if (!FixDate(szDate, szKey)) {
-            ShowWrongDate(szDate);
+            ShowWrongDateLimited(&boxes, szDate);
             continue;
         }
         AddMergeRecord(pTable, szKey, szTime, szLine, static_cast<ULONG>(cchLine));
     }
+    EndLimitedBoxes(&boxes.wrongRecord);
+    EndLimitedBoxes(&boxes.wrongDate);
+    return cchLine != QLINE_ERROR;
 }
 
 // The index of the record that survives for the date of entries [i, end): the greatest time
@@ -76,7 +105,7 @@ LONG CountDates(const MERGETABLE& table) {
 }
 
 // Writes the merged file to pszTemp; 1 when every byte reached the file and it was closed.
-// A file it could not complete is removed; a name it could not create is left alone.
+// A file it could not complete is removed.
 int WriteMerged(const char* pszTemp, const MERGETABLE& table, LONG lCount) {
     std::FILE* pf = std::fopen(pszTemp, "w");
     if (!pf)
@@ -95,41 +124,39 @@ int WriteMerged(const char* pszTemp, const MERGETABLE& table, LONG lCount) {
     return 0;
 }
 
-} // namespace
-
-int SortQuote(HWND hwnd, const char* pszSymbol, const char* pszExt) {
-    char szName[CB_FILENAME];
-    if (!MakeTrackFileName(hwnd, pszSymbol, pszExt, szName))
-        return 0;
-    const std::string host = platform::resolve_path(szName);
-    std::FILE* pf = host.empty() ? nullptr : std::fopen(host.c_str(), "r");
-    if (!pf) {
-        ShowCantOpen(hwnd, szName);
+// The merge proper, with the track file locked and open for reading.
+int MergeLocked(HWND hwnd, const char* pszSymbol, const char* pszName, std::FILE* pf) {
+    MERGETABLE table;
+    const int is_read = ReadMergeRecords(pf, &table);
+    std::fclose(pf);
+    if (!is_read) {
+        // A file that cannot be read to its end is not rewritten from the part that could.
+        FreeMergeTable(&table);
+        ShowCantOpen(hwnd, pszName);
         return 0;
     }
-    MERGETABLE table;
-    ReadMergeRecords(pf, &table);
-    std::fclose(pf);
 
     if (table.ulCount == 0) {
         FreeMergeTable(&table);
         ShowQuoteBox(hwnd, "No Record has been found! Verify your symbol, and try again.",
                      "QuotaraChart", MB_WARNING);
-        if (DosDelete(szName) != NO_ERROR)
-            std::printf("SortQuote: Could not delete file(%s).\n", szName);
+        if (DosDelete(pszName) != NO_ERROR)
+            std::printf("SortQuote: Could not delete file(%s).\n", pszName);
         return 0;
     }
 
     OrderMergeTable(&table);
     const LONG lCount = CountDates(table);
-    const std::string temp = host + ".tmp";
-    const int is_written = WriteMerged(temp.c_str(), table, lCount);
+    const HFILELOCK hLock = TrackLockHandle(pszName);
+    char szTemp[4096];
+    const bool is_created = DosCreateReplacement(hLock, szTemp, sizeof szTemp) == NO_ERROR;
+    const int is_written = is_created && WriteMerged(szTemp, table, lCount);
     FreeMergeTable(&table);
-    const bool is_replaced = is_written && DosReplaceFile(temp.c_str(), host.c_str()) == NO_ERROR;
-    if (is_written && !is_replaced)
-        std::remove(temp.c_str());
+    const bool is_replaced = is_written && DosReplaceLockedFile(hLock, szTemp) == NO_ERROR;
+    if (is_created && !is_replaced)
+        std::remove(szTemp);
     if (!is_replaced) {
-        ShowCantOpen(hwnd, szName);
+        ShowCantOpen(hwnd, pszName);
         return 0;
     }
 
@@ -138,4 +165,29 @@ int SortQuote(HWND hwnd, const char* pszSymbol, const char* pszExt) {
                   pszSymbol);
     ShowQuoteBox(hwnd, szText, "QuotaraChart", MB_INFORMATION);
     return 1;
+}
+
+} // namespace
+
+int SortQuote(HWND hwnd, const char* pszSymbol, const char* pszExt) {
+    char szName[CB_FILENAME];
+    if (!MakeTrackFileName(hwnd, pszSymbol, pszExt, szName))
+        return 0;
+    // The lock is held from the first read to the rename, so no import can append between
+    // them and no other merge can rewrite the file at the same time.
+    const APIRET rcLock = LockTrack(szName, FLK_EXCLUSIVE);
+    if (rcLock == ERROR_TIMEOUT) {
+        ShowTrackBusy(hwnd, "SortQuote", szName);
+        return 0;
+    }
+    std::FILE* pf = rcLock == NO_ERROR ? OpenProgramFile(szName, "r") : nullptr;
+    if (!pf) {
+        if (rcLock == NO_ERROR)
+            UnlockTrack(szName);
+        ShowCantOpen(hwnd, szName);
+        return 0;
+    }
+    const int rc = MergeLocked(hwnd, pszSymbol, szName, pf);
+    UnlockTrack(szName);
+    return rc;
 }

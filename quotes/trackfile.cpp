@@ -5,7 +5,9 @@
 #include "qtext.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon) {
     WinMessageBox(HWND_DESKTOP, hwndOwner, pszText, pszCaption, 0, MB_OK | MB_MOVEABLE | flIcon);
@@ -38,24 +40,34 @@ const char* SymbolProblem(const char* pszSymbol) {
     return nullptr;
 }
 
-// The symbol as it can be shown on one line: control characters written as \xNN.
 std::string ShowableSymbol(const char* pszSymbol) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char* p = pszSymbol; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7f) {
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 0xf];
-        } else {
-            text += *p;
-        }
-    }
-    return text;
+    char szText[4 * CB_FILENAME * 2];
+    ShowableText(pszSymbol, szText, sizeof szText);
+    return szText;
 }
 
 } // namespace
+
+void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::size_t cch = 0;
+    for (const char* p = pszText; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool is_control = c < 0x20 || c == 0x7f;
+        if (cch + (is_control ? 4 : 1) >= cbOut)
+            break;
+        if (is_control) {
+            pszOut[cch++] = '\\';
+            pszOut[cch++] = 'x';
+            pszOut[cch++] = hex[c >> 4];
+            pszOut[cch++] = hex[c & 0xf];
+        } else {
+            pszOut[cch++] = *p;
+        }
+    }
+    if (cbOut)
+        pszOut[cch] = '\0';
+}
 
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol) {
     const char* pszProblem = SymbolProblem(pszSymbol);
@@ -81,23 +93,46 @@ int MakeTrackFileName(HWND hwndOwner, const char* pszSymbol, const char* pszExt,
     return 1;
 }
 
+int ResolveProgramPath(const char* pszName, char* pszHost, unsigned long cbHost) {
+    return DosResolvePath(pszName, pszHost, cbHost);
+}
+
 std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHostName,
                            unsigned long cbHost) {
-    const std::string host = platform::resolve_path(pszName);
-    if (host.empty())
+    char szHost[4096];
+    if (!ResolveProgramPath(pszName, szHost, sizeof szHost))
+        return nullptr;
+    std::error_code ec;
+    const auto type = std::filesystem::status(szHost, ec).type();
+    // A folder opens for reading on this system and reads as an empty file; a device or a
+    // pipe may never end. Only a regular file, or one about to be created, is a track or
+    // capture file.
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
         return nullptr;
     if (pszHostName && cbHost) {
-        if (host.size() >= cbHost)
+        if (std::strlen(szHost) >= cbHost)
             return nullptr;
-        std::memcpy(pszHostName, host.c_str(), host.size() + 1);
+        std::strcpy(pszHostName, szHost);
     }
-    return std::fopen(host.c_str(), pszMode);
+    return std::fopen(szHost, pszMode);
 }
 
 int ReadQuoteLine(std::FILE* pf, char* pszLine) {
+    // The buffer is filled with a byte that is not zero first, so that a zero byte read from
+    // the file can be told from the terminator fgets writes after the text.
+    std::memset(pszLine, 1, CB_LINE);
     if (!std::fgets(pszLine, CB_LINE, pf))
-        return -1;
-    return static_cast<int>(std::strlen(pszLine));
+        return std::ferror(pf) ? QLINE_ERROR : QLINE_END;
+    const std::size_t cch = std::strlen(pszLine);
+    // fgets stops only after a line end, a full buffer or the end of the file; a text that
+    // ends otherwise went on past a zero byte.
+    if (cch == CB_LINE - 1 || (cch > 0 && pszLine[cch - 1] == '\n'))
+        return static_cast<int>(cch);
+    if (!std::feof(pf) ||
+        std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
+        return QLINE_DAMAGED;
+    return static_cast<int>(cch);
 }
 
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,

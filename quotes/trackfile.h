@@ -7,6 +7,7 @@
 
 #include "pmtypes.h"
 
+#include <cstddef>
 #include <cstdio>
 
 constexpr int CB_LINE = 256;       // every line buffer of the record layout
@@ -24,10 +25,18 @@ int CheckSymbol(HWND hwndOwner, const char* pszSymbol);
 // Checks the symbol (as CheckSymbol) and builds symbol + extension into pszName (CB_FILENAME).
 int MakeTrackFileName(HWND hwndOwner, const char* pszSymbol, const char* pszExt, char* pszName);
 
-// Opens a program path (original-style names allowed) with the standard library; null when
-// it cannot be resolved or opened. pszHostName, when given, receives the host path (cbHost).
+// The host path of a program path (original-style names allowed) into pszHost (cbHost
+// bytes); 0 when it cannot be resolved or does not fit.
+int ResolveProgramPath(const char* pszName, char* pszHost, unsigned long cbHost);
+
+// Opens a program path with the standard library; null when it cannot be resolved or opened,
+// or names something other than a regular file (a folder, a device). pszHostName, when given,
+// receives the host path (cbHost).
 std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHostName = nullptr,
                            unsigned long cbHost = 0);
+
+// A text as it can be shown in one message line: control characters written as \xNN.
+void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut);
 
 // Builds a quote record line "date,time,last,change,open,high,low,volume\n" into a CB_LINE
 // buffer (prices with six places). Returns 0 when the record would not fit a line buffer, so
@@ -35,6 +44,11 @@ std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHo
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,
                       float fChangeBid, float fOpenAsked, float fHigh, float fLow, LONG lVolume);
 
+// What ReadQuoteLine returns besides the length of a line.
+constexpr int QLINE_END = -1;     // end of the file
+constexpr int QLINE_ERROR = -2;   // the file could not be read on
+constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no line of text
+
 // Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
-// Returns the length of the text read (up to an embedded zero), or -1 at the end of the file.
+// Returns the length of the text read, or one of the QLINE_ values above.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);

@@ -10,6 +10,7 @@
 #include "sortquote.h"
 #include "trackdata.h"
 #include "trackfile.h"
+#include "tracklock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,10 @@ constexpr const char* usage_text =
     "                                                average (N: 3, 5, 10, 21 or 30; 21)\n"
     "       quotara-track --help\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
-    "standard output, everything else on standard error.\n";
+    "standard output, everything else on standard error.\n"
+    "An import or merge locks SYMBOL.QTS; a second one waits up to 10 seconds, then fails.\n"
+    "A merge writes .SYMBOL.QTS.merge-XXXXXX beside the track and renames it into place;\n"
+    "such a file left by a killed merge holds nothing the track lacks and can be deleted.\n";
 
 int usage_error(const char* why) {
     std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
@@ -64,11 +68,15 @@ int run_import(const std::string& symbol, const std::vector<std::string>& files,
     if (!CheckSymbol(HWND_DESKTOP, symbol.c_str()))
         return exit_failed;
     select_symbol(symbol);
+    // One writer from the first append to the merge's rename: nothing of another import can
+    // come between them.
+    HoldTrackLock(symbol.c_str());
     bool is_ok = true;
     // A file that fails does not stop the others, nor the merge.
     for (const std::string& file : files)
         is_ok = import(HWND_DESKTOP, file.c_str(), symbol.c_str()) && is_ok;
     is_ok = SortQuote(HWND_DESKTOP, symbol.c_str(), TRACK_EXT) && is_ok;
+    ReleaseTrackLock(symbol.c_str());
     return is_ok ? exit_ok : exit_failed;
 }
 

@@ -1,10 +1,10 @@
 // quotara-track show: loads the track as the main window does (the track mutex held, the
-// series globals filled by ReadPData and XDayAvg) and prints it for scripts.
+// series globals filled by LoadTrack) and prints it for scripts.
 #include "quotara_track.h"
 
 #include "doscalls.h"
+#include "loadtrack.h"
 #include "qtext.h"
-#include "readpdata.h"
 #include "trackdata.h"
 #include "trackfile.h"
 
@@ -18,17 +18,6 @@ std::string price(float value) {
     char text[CB_LINE];
     FormatPrice(text, sizeof text, value);
     return text;
-}
-
-void release_series() {
-    for (void* block : {static_cast<void*>(pafLast), static_cast<void*>(palVolumn),
-                        static_cast<void*>(pafXDayAvg)}) {
-        if (block)
-            DosFreeMem(block);
-    }
-    pafLast = pafChangeBid = pafOpenAsked = pafHigh = pafLow = pafXDayAvg = nullptr;
-    palVolumn = nullptr;
-    lNumOfLines = 0;
 }
 
 // The date field of each loaded day, read from the track file the same way the loader reads
@@ -50,22 +39,6 @@ void print_days(const std::string& track_name) {
     std::fclose(file);
 }
 
-bool load(const std::string& symbol) {
-    std::snprintf(szSymbolShow, sizeof szSymbolShow, "%s", symbol.c_str());
-    float* previous_last = pafLast;
-    LONG* previous_volume = palVolumn;
-    if (!ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
-                   &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
-                   &fMinLow, &fMaxHigh, &lMaxVolumn, symbol.c_str(), szFirstDate, szFirstTime,
-                   szLastDate, szLastTime))
-        return false;
-    if (previous_last)
-        DosFreeMem(previous_last);
-    if (previous_volume)
-        DosFreeMem(previous_volume);
-    return XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg) != 0;
-}
-
 } // namespace
 
 int run_show(const std::string& symbol, int period_days) {
@@ -78,7 +51,7 @@ int run_show(const std::string& symbol, int period_days) {
         return 1;
     }
     DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
-    const bool is_loaded = load(symbol);
+    const bool is_loaded = LoadTrack(HWND_DESKTOP, symbol.c_str()) != 0;
     if (is_loaded) {
         std::printf("symbol: %s\n", szSymbolShow);
         std::printf("days: %ld\n", static_cast<long>(lNumOfLines));
@@ -94,7 +67,7 @@ int run_show(const std::string& symbol, int period_days) {
         std::printf("max volume: %ld\n", static_cast<long>(lMaxVolumn));
         print_days(symbol + TRACK_EXT);
     }
-    release_series();
+    ReleaseTrack();
     DosReleaseMutexSem(hmtxsemTrackData);
     DosCloseMutexSem(hmtxsemTrackData);
     hmtxsemTrackData = 0;

@@ -99,14 +99,40 @@ TEST_F(QuoteTest, DelimitedRepeatedCommasCountAsOne) {
     EXPECT_EQ(m_folder.read("IBM.QTS"), kRecord94);
 }
 
-TEST_F(QuoteTest, DelimitedMissingCaptureIsReported) {
-    EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "none.csv", "IBM"), 0);
-    const auto seen = boxes();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "GetPQDelimited: Can't find none.csv to open!");
-    EXPECT_EQ(seen[0].caption, "Open file error");
-    EXPECT_EQ(seen[0].icon(), MB_ERROR);
-    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
+struct RefusedCase {
+    const char* name;
+    std::string line;
+};
+
+class DelimitedRefused : public QuoteTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// What a text capture cannot hold is refused here too, before it reaches the track file.
+TEST_P(DelimitedRefused, StopsTheFileWithTheDiagnostic) {
+    m_folder.write("cap.csv", kIbm94 + "skipped\n" + GetParam().line);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "cap.csv", "IBM"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error: GetPDelimitedData...\n"), std::string::npos) << out;
+    EXPECT_EQ(m_folder.read("IBM.QTS"), kRecord94);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, DelimitedRefused,
+    ::testing::Values(
+        RefusedCase{"nan", "\"IBM\",\"05/13/94\",nan,-0.25,52.5,52.625,52.125,1\n"},
+        RefusedCase{"inf", "\"IBM\",\"05/13/94\",52,-inf,52.5,52.625,52.125,1\n"},
+        RefusedCase{"price_1e10", "\"IBM\",\"05/13/94\",52,-0.25,1e10,52.625,52.125,1\n"},
+        RefusedCase{"volume_over_32_bits", "\"IBM\",\"05/13/94\",52,0,52,52,52,2147483648\n"},
+        RefusedCase{"volume_under_32_bits", "\"IBM\",\"05/13/94\",52,0,52,52,52,-2147483649\n"},
+        RefusedCase{"zero_byte",
+                    "\"IBM\",\"05/13/94\",52,0" + std::string(1, '\0') + ",52,52,52,1,1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuoteTest, DelimitedVolumeAtThe32BitLimitIsTaken) {
+    m_folder.write("cap.csv", "\"IBM\",\"05/13/94\",52,0,52,52,52,2147483647\n");
+    EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "cap.csv", "IBM"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS"),
+              "05/13/1994,00:00,52.000000,0.000000,52.000000,52.000000,52.000000,2147483647\n");
 }
 
 TEST_F(QuoteTest, DelimitedFixtureImports) {

@@ -8,15 +8,14 @@
 
 namespace {
 
-using quote_test::load_track;
+using quote_lines::record_line;
 using quote_test::QuoteTest;
+using quote_test::read_track;
 
 std::string day_record(int day, float last, float change = 0.0f, long volume = 100) {
-    char line[160];
-    std::snprintf(line, sizeof line, "01/%02d/1994,16:00,%f,%f,%f,%f,%f,%ld\n", day,
-                  static_cast<double>(last), static_cast<double>(change), static_cast<double>(last),
-                  static_cast<double>(last + 1), static_cast<double>(last - 1), volume);
-    return line;
+    char date[32];
+    std::snprintf(date, sizeof date, "01/%02d/1994", day);
+    return record_line(date, "16:00", last, change, last, last + 1, last - 1, volume);
 }
 
 std::string track(int days, int count_line) {
@@ -32,7 +31,7 @@ TEST_F(LoadTest, LoadsEveryArrayAndTheExtremes) {
     m_folder.write("IBM.QTS", "3\n" + day_record(3, 52.375f, -0.25f, 1234500) +
                                   day_record(4, 50.0f, -1.5f, 99) +
                                   day_record(5, 55.5f, -0.125f, 2000000));
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(read_track("IBM"), 1);
     EXPECT_EQ(lNumOfLines, 3);
     EXPECT_EQ(pafChangeBid, pafLast + 3);
     EXPECT_EQ(pafLow, pafLast + 12);
@@ -52,13 +51,13 @@ TEST_F(LoadTest, LoadsEveryArrayAndTheExtremes) {
 
 TEST_F(LoadTest, VolumeWithFractionIsCutTowardZero) {
     m_folder.write("IBM.QTS", "1\n01/03/1994,16:00,1,1,1,1,1,1234500.9\n");
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(read_track("IBM"), 1);
     EXPECT_EQ(palVolumn[0], 1234500);
 }
 
 TEST_F(LoadTest, ShortFileLoadsTheRecordsItHolds) {
     m_folder.write("IBM.QTS", track(6, 10));
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(read_track("IBM"), 1);
     EXPECT_EQ(lNumOfLines, 6);
     EXPECT_FLOAT_EQ(pafLast[5], 6.0f);
     EXPECT_STREQ(szLastDate, "01/06/1994");
@@ -66,7 +65,7 @@ TEST_F(LoadTest, ShortFileLoadsTheRecordsItHolds) {
 
 TEST_F(LoadTest, LinesAfterTheCountAreNotRead) {
     m_folder.write("IBM.QTS", track(6, 4) + "garbage\n");
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(read_track("IBM"), 1);
     EXPECT_EQ(lNumOfLines, 4);
     EXPECT_FLOAT_EQ(fMaxLast, 4.0f);
 }
@@ -82,12 +81,12 @@ class BadTrack : public LoadTest, public ::testing::WithParamInterface<BadTrackC
 
 TEST_P(BadTrack, FailsAndChangesNothing) {
     m_folder.write("OLD.QTS", track(3, 3));
-    ASSERT_EQ(load_track("OLD"), 1);
+    ASSERT_EQ(read_track("OLD"), 1);
     float* const old_last = pafLast;
     m_folder.write("IBM.QTS", GetParam().content);
     m_user.clear();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(load_track("IBM"), 0);
+    EXPECT_EQ(read_track("IBM"), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(pafLast, old_last);
     EXPECT_EQ(lNumOfLines, 3);
@@ -120,17 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error allocate memory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoadTest, MissingTrackIsReported) {
-    EXPECT_EQ(load_track("NONE"), 0);
+TEST_F(LoadTest, ZeroByteInARecordFailsTheLoad) {
+    m_folder.write("IBM.QTS", "2\n" + day_record(1, 1) + "01/02/1994,16:00,1045" +
+                                  std::string(1, '\0') + "300,1,1,1,1,5\n");
+    EXPECT_EQ(read_track("IBM"), 0);
     ASSERT_EQ(box_texts().size(), 1u);
-    EXPECT_EQ(box_texts()[0], "ReadPData: Can't find NONE.QTS to open!");
-    EXPECT_EQ(boxes()[0].caption, "Open file error");
+    EXPECT_EQ(box_texts()[0], "ReadPData: A record of IBM.QTS holds a zero byte, line 3.");
+    EXPECT_EQ(pafLast, nullptr);
 }
 
 TEST_F(LoadTest, TwentySixDaysGiveFiveAveragesOfPeriod21) {
     m_folder.write("IBM.QTS", track(26, 26));
-    ASSERT_EQ(load_track("IBM"), 1);
-    ASSERT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 1);
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
+    EXPECT_STREQ(szSymbolShow, "IBM");
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(pafXDayAvg[i], static_cast<float>(i + 11)) << i;
     EXPECT_TRUE(box_texts().empty());
@@ -138,7 +139,7 @@ TEST_F(LoadTest, TwentySixDaysGiveFiveAveragesOfPeriod21) {
 
 TEST_F(LoadTest, TwentyFiveDaysAreTooFewForPeriod21) {
     m_folder.write("IBM.QTS", track(25, 25));
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(read_track("IBM"), 1);
     float* const before = pafXDayAvg;
     EXPECT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 0);
     EXPECT_EQ(pafXDayAvg, before);
@@ -151,9 +152,8 @@ TEST_F(LoadTest, TwentyFiveDaysAreTooFewForPeriod21) {
 
 TEST_F(LoadTest, PeriodThreeOverEightDays) {
     m_folder.write("IBM.QTS", track(8, 8));
-    ASSERT_EQ(load_track("IBM"), 1);
     period = 3;
-    ASSERT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 1);
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
     const float expected[] = {2, 3, 4, 5, 6};
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(pafXDayAvg[i], expected[i]) << i;
@@ -161,13 +161,27 @@ TEST_F(LoadTest, PeriodThreeOverEightDays) {
 
 TEST_F(LoadTest, AverageOfTheFixtureTrack) {
     std::filesystem::copy_file(quote_test::fixture_path("IBM.QTS"), m_folder.path() / "IBM.QTS");
-    ASSERT_EQ(load_track("IBM"), 1);
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
     EXPECT_EQ(lNumOfLines, 30);
-    ASSERT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 1);
     float sum = 0.0f;
     for (int day = 0; day < 21; ++day)
         sum += pafLast[day];
     EXPECT_FLOAT_EQ(pafXDayAvg[0], sum / 21.0f);
+}
+
+TEST_F(LoadTest, FailedAverageLeavesNoAverageOfTheTrackBefore) {
+    m_folder.write("OLD.QTS", track(30, 30));
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "OLD"), 1);
+    m_folder.write("IBM.QTS", track(25, 25));
+    EXPECT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 0);
+    EXPECT_EQ(lNumOfLines, 25);
+    EXPECT_STREQ(szSymbolShow, "IBM");
+    EXPECT_EQ(pafXDayAvg, nullptr);
+    ReleaseTrack();
+    EXPECT_EQ(pafLast, nullptr);
+    EXPECT_EQ(lNumOfLines, 0);
+    EXPECT_STREQ(szFirstDate, "");
+    EXPECT_STREQ(szSymbolShow, "");
 }
 
 } // namespace

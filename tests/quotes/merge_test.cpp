@@ -4,6 +4,7 @@
 #include "quote_test_support.h"
 #include "quotenode.h"
 #include "sortquote.h"
+#include "trackfile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,8 +15,7 @@ namespace {
 using quote_test::QuoteTest;
 
 std::string rec(const std::string& date, const std::string& time, int last = 1) {
-    return date + "," + time + "," + std::to_string(last) + ".000000,0.000000,0.000000," +
-           "0.000000,0.000000,100\n";
+    return quote_lines::record_line(date, time, last);
 }
 
 struct MergeCase {
@@ -46,8 +46,9 @@ const MergeCase kMergeCases[] = {
     {"leading_space_time_loses_when_first",
      rec("05/11/1994", " 9:45", 1) + rec("05/11/1994", "10:30", 2),
      "1\n" + rec("05/11/1994", "10:30", 2)},
-    {"last_line_without_line_end", "1\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5",
-     "2\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5\n"},
+    {"last_line_without_line_end",
+     "1\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5,0,0,0,0,1",
+     "2\n" + rec("05/11/1994", "16:00", 1) + "05/12/1994,16:00,5,0,0,0,0,1\n"},
     {"blank_lines_are_passed_over", "\n" + rec("05/11/1994", "16:00", 1) + "\n  \n",
      "1\n" + rec("05/11/1994", "16:00", 1)},
 };
@@ -64,7 +65,8 @@ TEST_P(Merge, RewritesTheTrackFile) {
     EXPECT_EQ(seen[0].icon(), MB_INFORMATION);
     EXPECT_EQ(seen[0].text, "Total " + GetParam().after.substr(0, GetParam().after.find('\n')) +
                                 " records for IBM.");
-    EXPECT_FALSE(m_folder.exists("IBM.QTS.tmp"));
+    // Nothing but the track file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotes, Merge, ::testing::ValuesIn(kMergeCases),
@@ -108,15 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NoRecordCase{"invalid_dates_only", rec("1994", "16:00") + rec("x", "1")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(QuoteTest, MissingTrackFileIsReported) {
-    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
-    const auto seen = boxes();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "SortQuote: Can't find IBM.QTS to open!");
-    EXPECT_EQ(seen[0].caption, "Open file error");
-    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
-}
-
 TEST_F(QuoteTest, ImportingTheSameCaptureTwiceChangesNothing) {
     const std::string capture = quote_test::fixture_path("capture.txt");
     ASSERT_EQ(GetQuotes(HWND_DESKTOP, capture.c_str(), "IBM"), 1);
@@ -128,18 +121,46 @@ TEST_F(QuoteTest, ImportingTheSameCaptureTwiceChangesNothing) {
     EXPECT_EQ(once.substr(0, 2), "2\n");
 }
 
-TEST_F(QuoteTest, FailedRewriteLeavesTheOldFile) {
-    const std::string old = rec("05/12/1994", "16:00") + rec("05/11/1994", "16:00");
-    m_folder.write("IBM.QTS", old);
-    // The temporary file cannot be created where a folder of that name stands.
-    std::filesystem::create_directory(m_folder.path() / "IBM.QTS.tmp");
-    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 0);
-    EXPECT_EQ(m_folder.read("IBM.QTS"), old);
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder.path() / "IBM.QTS.tmp"));
-    const auto seen = boxes();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "SortQuote: Can't find IBM.QTS to open!");
-    EXPECT_EQ(seen[0].caption, "Open file error");
+TEST_F(QuoteTest, AUsersFileNamedLikeAnOldTemporaryIsLeftAlone) {
+    m_folder.write("IBM.QTS", rec("05/12/1994", "16:00") + rec("05/11/1994", "16:00"));
+    m_folder.write("IBM.QTS.tmp", "the user's notes\n");
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS.tmp"), "the user's notes\n");
+    EXPECT_EQ(m_folder.read("IBM.QTS").substr(0, 2), "2\n");
+}
+
+TEST_F(QuoteTest, RecordsTheLoaderCannotTakeAreDropped) {
+    const std::string nul_line = "05/13/1994,16:00,1045" + std::string(1, '\0') + "300,0,0,0,0,1\n";
+    m_folder.write("IBM.QTS", rec("05/11/1994", "16:00") + "05/12/1994,16:00,52.3" + "\n" +
+                                  nul_line + "\x1b[31m/1/1,x\n");
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    EXPECT_EQ(m_folder.read("IBM.QTS"), "1\n" + rec("05/11/1994", "16:00"));
+    const auto texts = box_texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "Error: Wrong record format - 05/12/1994,16:00,52.3.");
+    EXPECT_EQ(texts[1], "Error: Wrong record format - 05/13/1994,16:00,1045.");
+    // A control character is shown, never sent raw to the screen.
+    EXPECT_EQ(texts[2], "Error: Wrong record format - \\x1B[31m/1/1,x.");
+    EXPECT_EQ(quote_test::read_track("IBM"), 1);
+}
+
+TEST_F(QuoteTest, ADamagedFileRaisesAFewBoxesAndListsTheRest) {
+    // One line of a megabyte is read as thousands of pieces, none of them a record.
+    m_folder.write("IBM.QTS", rec("05/11/1994", "16:00") + std::string(1 << 20, 'x') + "\n" +
+                                  rec("1994", "16:00") + rec("x/y", "16:00") +
+                                  rec("05/12/1994", "16:00"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto texts = box_texts();
+    ASSERT_EQ(texts.size(), 7u); // three, two dates, the count of the rest, the total
+    const long pieces = (1 << 20) / (CB_LINE - 1) + 1;
+    EXPECT_EQ(texts[3], "Error: Wrong date format - 1994.");
+    EXPECT_EQ(texts[5], "Error: Wrong record format - " + std::to_string(pieces - 3) +
+                            " more lines were dropped the same way; standard error lists them.");
+    EXPECT_EQ(texts[6], "Total 2 records for IBM.");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), pieces - 3);
+    EXPECT_EQ(err.rfind("InsertNode: Error: Wrong record format - xxx", 0), 0u);
 }
 
 TEST_F(QuoteTest, TrackFileIsFoundWhateverItsCase) {
@@ -188,7 +209,7 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
             if (pick == 0)
                 date = bad_dates[random() % 3];
             else
-                date = (random() % 2 ? "0" : "1") + std::to_string(random() % 3) + "/" +
+                date = std::to_string(random() % 2 ? 0 : 1) + std::to_string(random() % 3) + "/" +
                        std::to_string(10 + random() % 5) + "/" +
                        std::to_string(1990 + random() % 4);
             lines.push_back(rec(date, times[random() % 6], i));

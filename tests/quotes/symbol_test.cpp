@@ -38,7 +38,7 @@ TEST_P(RefusedSymbol, IsRefusedByEveryOperationBeforeAnyFile) {
     EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", symbol), 0);
     EXPECT_EQ(GetPQDelimited(HWND_DESKTOP, "cap.txt", symbol), 0);
     EXPECT_EQ(SortQuote(HWND_DESKTOP, symbol, ".QTS"), 0);
-    EXPECT_EQ(quote_test::load_track(symbol), 0);
+    EXPECT_EQ(quote_test::read_track(symbol), 0);
     const auto seen = boxes();
     ASSERT_EQ(seen.size(), 4u);
     for (const auto& box : seen) {

@@ -3,6 +3,7 @@
 #include "getquotes.h"
 #include "quote_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,6 +64,8 @@ const BadLineCase kBadLines[] = {
     {"bad_open", "IBM   52  -1/4  5/  52  52  5\n", "Error: ReadNumber...Open/Asked.\n"},
     {"bad_high", "IBM   52  -1/4  52  1/234  52  5\n", "Error: ReadNumber...High.\n"},
     {"bad_low", "IBM   52  -1/4  52  52  1 2  5\n", "Error: ReadNumber...Low.\n"},
+    {"symbol_alone", "IBM\n", "Error: ReadNumber...Last.\n"},
+    {"line_ends_before_low", "IBM   52  -1/4  52  52\n", "Error: ReadNumber...Low.\n"},
 };
 
 class BadQuoteLine : public QuoteTest, public ::testing::WithParamInterface<BadLineCase> {};
@@ -188,13 +191,31 @@ TEST_F(QuoteTest, HeaderWithoutDateSkipsItsSection) {
               "05/12/1994,16:05,53.000000,-0.250000,53.000000,53.000000,53.000000,6\n");
 }
 
-TEST_F(QuoteTest, MissingCaptureTouchesNoTrackFile) {
-    EXPECT_EQ(GetQuotes(HWND_DESKTOP, "nothere.txt", "IBM"), 0);
-    const auto seen = boxes();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "GetQuotes: Can't find nothere.txt to open!");
-    EXPECT_EQ(seen[0].caption, "Open file error");
-    EXPECT_FALSE(m_folder.exists("IBM.QTS"));
+TEST_F(QuoteTest, ZeroByteInTheQuoteLineStopsTheFile) {
+    m_folder.write("cap.txt",
+                   capture("IBM  10  -1/4  10  10  10  1045" + std::string(1, '\0') + "300\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error: GetDayData...\n"), std::string::npos) << out;
+    EXPECT_EQ(m_folder.read("IBM.QTS"), "");
+}
+
+TEST_F(QuoteTest, DuplicateBoxesOfOneFileAreBounded) {
+    std::string body = "IBM  52  -1/4  52  52  52  5\n";
+    for (int i = 0; i < 10; ++i)
+        body += "IBM  53  -1/4  53  53  53  6\n";
+    m_folder.write("cap.txt", capture(body));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto texts = box_texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Duplicate Quote at File: cap.txt, Line: 6");
+    EXPECT_EQ(texts[3], "Duplicate Quote - 7 more lines were dropped the same way; standard "
+                        "error lists them.");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 7);
+    EXPECT_NE(err.find("Duplicate Quote at File: cap.txt, Line: 13\n"), std::string::npos);
 }
 
 TEST_F(QuoteTest, OriginalStyleNamesAreResolved) {

@@ -1,10 +1,12 @@
 // quotara-track as a script uses it: usage and exit codes, imports and merge, show with its
 // averages, boxes as lines, and a merge that is killed or cannot write keeping the old file.
+#include "../quotes/quote_lines.h"
 #include "tool_process.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -153,13 +155,17 @@ TEST_F(TrackTool, ShowWithTooFewDaysFails) {
 // An unmerged track in reverse date order, large enough that the merge takes a while.
 std::string reverse_track(int records) {
     std::string text;
-    for (int i = records; i > 0; --i) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%02d/%02d/%04d,16:00,%d.000000,0.0,0.0,0.0,0.0,%d\n",
-                      1 + i % 12, 1 + i % 28, 1000 + i / 336, i, i);
-        text += line;
-    }
+    for (int i = records; i > 0; --i)
+        text += quote_lines::record_line(quote_lines::date_of(i), "16:00", i, 0, 0, 0, 0, i);
     return text;
+}
+
+std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool is_complete_merge(const std::string& text) {
@@ -172,24 +178,34 @@ bool is_complete_merge(const std::string& text) {
 TEST_F(TrackTool, KilledMergeLeavesTheOldFileOrTheNewOne) {
     const std::string old = reverse_track(200000);
     m_folder.write("IBM.QTS", old);
-    const auto run = run_tool({"merge", "IBM"}, {.kill_when_exists = "IBM.QTS.tmp"});
+    m_folder.write("IBM.QTS.tmp", "the user's own file\n");
+    const auto run = run_tool({"merge", "IBM"}, {.kill_when_prefix_exists = ".IBM.QTS.merge-"});
     const std::string now = m_folder.read("IBM.QTS");
     EXPECT_TRUE(now == old || is_complete_merge(now)) << "signal " << run.signal;
+    EXPECT_EQ(m_folder.read("IBM.QTS.tmp"), "the user's own file\n");
+    // What a kill leaves is hidden and says what it was; the killed lock blocks nobody.
+    for (const std::string& name : folder_names(m_folder.path())) {
+        if (name != "IBM.QTS" && name != "IBM.QTS.tmp") {
+            EXPECT_TRUE(name.starts_with(".IBM.QTS.merge-") && name.size() == 21) << name;
+        }
+    }
+    const auto again = run_tool({"merge", "IBM"});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_TRUE(is_complete_merge(m_folder.read("IBM.QTS")));
 }
 
 TEST_F(TrackTool, MergeThatCannotWriteLeavesTheOldFile) {
     const std::string old = reverse_track(20000);
     m_folder.write("IBM.QTS", old);
     for (bool is_ignored : {true, false}) {
-        const auto run = run_tool({"merge", "IBM"}, {.file_size_limit = 64 * 1024,
-                                                     .is_sigxfsz_ignored = is_ignored,
-                                                     .kill_when_exists = {}});
+        const auto run = run_tool({"merge", "IBM"},
+                                  {.file_size_limit = 64 * 1024, .is_sigxfsz_ignored = is_ignored});
         EXPECT_NE(run.exit_code, 0);
         EXPECT_EQ(m_folder.read("IBM.QTS"), old);
         if (is_ignored) {
             EXPECT_EQ(run.exit_code, 1);
             EXPECT_EQ(run.err, "Open file error: SortQuote: Can't find IBM.QTS to open!\n");
-            EXPECT_FALSE(m_folder.exists("IBM.QTS.tmp"));
+            EXPECT_EQ(folder_names(m_folder.path()), std::vector<std::string>{"IBM.QTS"});
         }
     }
     // With room again the same file merges.

@@ -1,0 +1,42 @@
+#include "loadtrack.h"
+
+#include "block_release.h"
+#include "doscalls.h"
+#include "qtext.h"
+#include "readpdata.h"
+#include "trackdata.h"
+
+#include <cstdio>
+
+int LoadTrack(HWND hwnd, const char* pszSymbol) {
+    float* pafPreviousLast = pafLast;
+    LONG* palPreviousVolumn = palVolumn;
+    if (!ReadPData(hwnd, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow, &pafHigh,
+                   &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked, &fMinLow,
+                   &fMaxHigh, &lMaxVolumn, pszSymbol, szFirstDate, szFirstTime, szLastDate,
+                   szLastTime))
+        return 0;
+    FreeBlock(pafPreviousLast, "pafLast");
+    FreeBlock(palPreviousVolumn, "palVolumn");
+    CopyText(szSymbolShow, CB_SYMBOL, pszSymbol);
+    if (!XDayAvg(hwnd, lNumOfLines, pafLast, &pafXDayAvg)) {
+        // The average left in place belongs to the track before, with its own length.
+        FreeBlock(pafXDayAvg, "pafXDayAvg");
+        pafXDayAvg = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+void ReleaseTrack(void) {
+    FreeBlock(pafLast, "pafLast");
+    FreeBlock(palVolumn, "palVolumn");
+    FreeBlock(pafXDayAvg, "pafXDayAvg");
+    pafLast = pafChangeBid = pafOpenAsked = pafHigh = pafLow = pafXDayAvg = nullptr;
+    palVolumn = nullptr;
+    lNumOfLines = 0;
+    fMaxLast = fMinLast = fMaxChangeBid = fMaxOpenAsked = fMaxHigh = fMinLow = 0.0f;
+    lMaxVolumn = 0;
+    szFirstDate[0] = szFirstTime[0] = szLastDate[0] = szLastTime[0] = '\0';
+    szSymbolShow[0] = '\0';
+}

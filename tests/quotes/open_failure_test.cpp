@@ -1,0 +1,83 @@
+// Every reader's open-failure box, for a name that is missing and for one that is a folder:
+// the box of its operation, result 0, and no track file made.
+#include "delimited.h"
+#include "getquotes.h"
+#include "quote_test_support.h"
+#include "sortquote.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using quote_test::QuoteTest;
+
+struct OpenFailureCase {
+    const char* name;
+    const char* folder; // a folder made under this name first, or null for a missing name
+    std::function<int()> operation;
+    const char* text;
+};
+
+class OpenFailure : public QuoteTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailure, ShowsTheOpenBoxAndFails) {
+    if (GetParam().folder)
+        std::filesystem::create_directory(m_folder.path() / GetParam().folder);
+    EXPECT_EQ(GetParam().operation(), 0);
+    const auto seen = boxes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, GetParam().text);
+    EXPECT_EQ(seen[0].caption, "Open file error");
+    EXPECT_EQ(seen[0].icon(), MB_ERROR);
+    EXPECT_FALSE(std::filesystem::is_regular_file(m_folder.path() / "IBM.QTS"));
+    EXPECT_EQ(pafLast, nullptr);
+}
+
+int import_text() {
+    return GetQuotes(HWND_DESKTOP, "cap.txt", "IBM");
+}
+int import_csv() {
+    return GetPQDelimited(HWND_DESKTOP, "cap.csv", "IBM");
+}
+int merge() {
+    return SortQuote(HWND_DESKTOP, "IBM", ".QTS");
+}
+int load() {
+    return quote_test::read_track("IBM");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, OpenFailure,
+    ::testing::Values(OpenFailureCase{"text_capture_missing", nullptr, import_text,
+                                      "GetQuotes: Can't find cap.txt to open!"},
+                      OpenFailureCase{"text_capture_folder", "cap.txt", import_text,
+                                      "GetQuotes: Can't find cap.txt to open!"},
+                      OpenFailureCase{"csv_capture_missing", nullptr, import_csv,
+                                      "GetPQDelimited: Can't find cap.csv to open!"},
+                      OpenFailureCase{"csv_capture_folder", "cap.csv", import_csv,
+                                      "GetPQDelimited: Can't find cap.csv to open!"},
+                      OpenFailureCase{"merge_track_missing", nullptr, merge,
+                                      "SortQuote: Can't find IBM.QTS to open!"},
+                      OpenFailureCase{"merge_track_folder", "IBM.QTS", merge,
+                                      "SortQuote: Can't find IBM.QTS to open!"},
+                      OpenFailureCase{"load_track_missing", nullptr, load,
+                                      "ReadPData: Can't find IBM.QTS to open!"},
+                      OpenFailureCase{"load_track_folder", "IBM.QTS", load,
+                                      "ReadPData: Can't find IBM.QTS to open!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuoteTest, ImportIntoATrackThatIsAFolderFails) {
+    std::filesystem::create_directory(m_folder.path() / "IBM.QTS");
+    m_folder.write("cap.txt", "PRODIGY (R) 05/12/1994 16:05\nIBM  1  +1  1  1  1  1\n");
+    m_folder.write("cap.csv", "\"IBM\",\"05/12/94\",1,2,3,4,5,6\n");
+    EXPECT_EQ(import_text(), 0);
+    EXPECT_EQ(import_csv(), 0);
+    const auto texts = box_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "GetQuotes: Can't open temp symbol file(IBM.QTS)!");
+    EXPECT_EQ(texts[1], "GetPQDelimited: Can't open temp symbol file(IBM.QTS)!");
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.path() / "IBM.QTS"));
+}
+
+} // namespace
