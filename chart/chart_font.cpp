@@ -62,8 +62,7 @@ void DefaultCharBoxPels(SIZEF* psizef) {
     psizef->cy = fxPerInch * lVres;
 }
 
-BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand,
-                     LONG* plHeight) {
+BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand, LONG* plHeight) {
     BOOL fSelected = 0;
     if (GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, pfat) == FONT_MATCH) {
         GpiSetCharSet(hps, LCID_CHARTFONT);

@@ -22,6 +22,5 @@ void DefaultCharBoxPels(SIZEF* psizef);
 // Selects the chart font for a chart with volume band lBand and gives its line height (maximum
 // baseline extent) in world units. Returns 1 when a logical font was selected, which
 // ReleaseChartFont gives back; 0 when the presentation space's default font is in use.
-BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand,
-                     LONG* plHeight);
+BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand, LONG* plHeight);
 void ReleaseChartFont(HPS hps);

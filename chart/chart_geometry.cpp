@@ -85,7 +85,8 @@ LONG VolumeY(const CHARTGEOMETRY* pcg, LONG lVolume) {
 }
 
 LONG VolumeMarkY(const CHARTGEOMETRY* pcg, LONG k) {
-    const float f = static_cast<float>(pcg->lMaxVolumn) * pcg->fScale * static_cast<float>(k) / 4.0f;
+    const float f =
+        static_cast<float>(pcg->lMaxVolumn) * pcg->fScale * static_cast<float>(k) / 4.0f;
     return static_cast<LONG>(f) + pcg->lVolumeBase;
 }
 

@@ -129,13 +129,13 @@ void DrawVolumeMarks(HPS hps, const CHARTGEOMETRY* pcg) {
 }
 
 // A date under the volume base line at x, with a line and an arrowhead pointing up to the day.
-void DrawDate(HPS hps, const CHARTGEOMETRY* pcg, LONG x, LONG xText, const char* pszDate,
-              LONG H) {
+void DrawDate(HPS hps, const CHARTGEOMETRY* pcg, LONG x, LONG xText, const char* pszDate, LONG H) {
     const LONG vbase = pcg->lVolumeBase;
     POINTL ptl = {xText, vbase - H};
     MyTextWithGpi(hps, &ptl, pszDate);
     DrawSegment(hps, {x, vbase}, {x, vbase - H});
-    POINTL aptlHead[3] = {{x - H / 4, vbase - H + (3 * H) / 4}, {x, vbase}, {x + H / 4, vbase - H / 4}};
+    POINTL aptlHead[3] = {
+        {x - H / 4, vbase - H + (3 * H) / 4}, {x, vbase}, {x + H / 4, vbase - H / 4}};
     GpiMove(hps, &aptlHead[0]);
     GpiLine(hps, &aptlHead[1]);
     GpiLine(hps, &aptlHead[2]);

@@ -3,8 +3,8 @@
 // into the series globals (the charts only read them). Lines are read back as from-to pairs.
 #pragma once
 
-#include "draw_inputs.h"
 #include "doscalls.h"
+#include "draw_inputs.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "recording.h"

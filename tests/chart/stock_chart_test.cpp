@@ -120,7 +120,7 @@ TEST_F(ClosingChart, WorkedExampleToTheUnit) {
         {{3600, 967}, {3600, 967 - H}, D, S}, // last day
         {{3600 - q, 967 - H + (3 * H) / 4}, {3600, 967}, D, S},
         {{3600, 967}, {3600 + q, 967 - q}, D, S},
-        {{-60, 967}, {4620, 967}, D, S}, // volume base line
+        {{-60, 967}, {4620, 967}, D, S},   // volume base line
         {{3660, 967}, {3660, 3400}, D, S}, // right axis
     };
     for (std::size_t i = 0; i < expected_end.size(); ++i) {
@@ -147,10 +147,10 @@ TEST_F(ClosingChart, WorkedExampleToTheUnit) {
     struct {
         const char* text;
         POINTL at;
-    } labels[] = {{"$30.50 ", {3720, 3050}},    {"$20.25 ", {3720, 2025}},
-                  {"$25.38 ", {3720, 2537}},    {"   30000", {3720, 1100}},
-                  {"   60000", {3720, 1233}},   {"   90000", {3720, 1367}},
-                  {"  120000", {3720, 1500}},   {"01/03/1994", {90, 967 - H}},
+    } labels[] = {{"$30.50 ", {3720, 3050}},       {"$20.25 ", {3720, 2025}},
+                  {"$25.38 ", {3720, 2537}},       {"   30000", {3720, 1100}},
+                  {"   60000", {3720, 1233}},      {"   90000", {3720, 1367}},
+                  {"  120000", {3720, 1500}},      {"01/03/1994", {90, 967 - H}},
                   {"03/28/1994", {3630, 967 - H}}, {"IBM (21 day moving avg)", {60, 3400 - H}}};
     const auto seen = texts();
     ASSERT_EQ(seen.size(), std::size(labels));
@@ -175,10 +175,10 @@ TEST_F(ClosingChart, SampleTrackLoadedAsTheMainWindowLoadsIt) {
     testkit::WorkingFolder folder;
     folder.write("IBM.QTS", read_fixture("IBM.QTS"));
     period = 21;
-    ASSERT_EQ(ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked,
-                        &pafLow, &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid,
-                        &fMaxOpenAsked, &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate,
-                        szFirstTime, szLastDate, szLastTime),
+    ASSERT_EQ(ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
+                        &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
+                        &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate, szFirstTime,
+                        szLastDate, szLastTime),
               1);
     ASSERT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 1);
     std::snprintf(szSymbolShow, CB_SYMBOL, "IBM");
@@ -208,12 +208,15 @@ TEST_F(ClosingChart, SampleTrackLoadedAsTheMainWindowLoadsIt) {
     EXPECT_EQ(lines[1].points.front().x, 90 * 22);
 
     const std::vector<std::pair<std::string, POINTL>> labels = {
-        {"$57.50 ", {2880, 5750}},    {"$50.00 ", {2880, 5000}},
-        {"$53.75 ", {2880, 5375}},    {"  257250", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 1.0f / 4.0f)}},
+        {"$57.50 ", {2880, 5750}},
+        {"$50.00 ", {2880, 5000}},
+        {"$53.75 ", {2880, 5375}},
+        {"  257250", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 1.0f / 4.0f)}},
         {"  514500", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 2.0f / 4.0f)}},
         {"  771750", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 3.0f / 4.0f)}},
         {" 1029000", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 4.0f / 4.0f)}},
-        {"01/03/1994", {135, 4200 - H}}, {"02/01/1994", {2745, 4200 - H}},
+        {"01/03/1994", {135, 4200 - H}},
+        {"02/01/1994", {2745, 4200 - H}},
         {"IBM (21 day moving avg)", {90, 6025 - H}}};
     const auto seen = texts();
     ASSERT_EQ(seen.size(), labels.size());
