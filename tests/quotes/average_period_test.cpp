@@ -1,5 +1,7 @@
 // The moving average remembers the length it was computed with, so that its readers size it
 // by that and not by a period the user has chosen since.
+#include "loadtrack.h"
+#include "quote_lines.h"
 #include "quote_test_support.h"
 
 namespace {
@@ -27,6 +29,22 @@ TEST_F(AveragePeriod, StaysWhenAnAverageCannotBeComputed) {
     EXPECT_EQ(XDayAvg(HWND_DESKTOP, 12, m_prices, &pafXDayAvg), 0);
     EXPECT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(lXDayAvgPeriod, 5);
+}
+
+TEST_F(AveragePeriod, GoesWithTheAverageWhenATrackIsReleasedOrLoadedWithoutOne) {
+    m_folder.write("IBM.QTS", quote_lines::read_file(quote_test::fixture_path("IBM.QTS")));
+    period = 5;
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
+    EXPECT_EQ(lXDayAvgPeriod, 5);
+    period = 30; // 30 days are too few: the track loads, its average does not
+    EXPECT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 0);
+    EXPECT_EQ(pafXDayAvg, nullptr);
+    EXPECT_EQ(lXDayAvgPeriod, 0);
+
+    period = 5;
+    ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
+    ReleaseTrack();
+    EXPECT_EQ(lXDayAvgPeriod, 0);
 }
 
 } // namespace
