@@ -4,6 +4,7 @@
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "res_ids.h"
+#include "stock_chart.h"
 
 namespace {
 
@@ -11,10 +12,12 @@ namespace {
 BOOL DrawPicture(HPS hps, const DRAWINPUTS* pdi) {
     switch (pdi->ulShowChart) {
     case PICTURE_CLOSINGCHART:
+        return Stocks(hps, pdi);
     case PICTURE_FULLCHART:
+        return ShowFullChart(hps, pdi);
     case PICTURE_SCHEDULE:
-        // The charts and the schedule listing come with their own work; until then these
-        // selectors draw nothing and count as failed, so a sizing pass shows the error line.
+        // The schedule listing comes with its own work; until then it draws nothing and
+        // counts as failed, so a sizing pass shows the error line.
         return 0;
     default:
         return Clock(hps, pdi);

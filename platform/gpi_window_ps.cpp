@@ -66,6 +66,23 @@ HDC window_dc(Cache& c, HWND hwnd) {
     return hdc;
 }
 
+// The screen as a device: its size and resolution; it paints nothing, nobody sees the desktop
+// through it. One device context serves every screen presentation space.
+class ScreenDevice final : public Device {
+  public:
+    QSize size_pels() const override { return screen_size_pels(); }
+    void resolution_ppm(long* horizontal, long* vertical) const override {
+        screen_resolution_ppm(horizontal, vertical);
+    }
+    unsigned int background_rgb() const override { return window_background_rgb(); }
+    std::optional<ChangeNote> paint(ULONG, const PaintFn&) override { return std::nullopt; }
+};
+
+HDC screen_dc() {
+    static const HDC hdc = add_device_context(std::make_shared<ScreenDevice>(), HWND_DESKTOP);
+    return hdc;
+}
+
 } // namespace
 
 HDC WinOpenWindowDC(HWND hwnd) {
@@ -109,6 +126,19 @@ HPS WinGetPS(HWND hwnd) {
     return hps;
 }
 
+HPS WinGetScreenPS(HWND hwndDesktop) {
+    if (hwndDesktop != HWND_DESKTOP)
+        return 0;
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    const SIZEL page{0, 0};
+    const HPS hps =
+        GpiCreatePS(0, screen_dc(), &page, PU_PELS | GPIF_DEFAULT | GPIT_MICRO | GPIA_ASSOC);
+    if (hps != 0)
+        c.lent_ps[hps] = HWND_DESKTOP;
+    return hps;
+}
+
 BOOL WinReleasePS(HPS hps) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
@@ -117,6 +147,10 @@ BOOL WinReleasePS(HPS hps) {
         return FALSE;
     const HWND hwnd = it->second;
     c.lent_ps.erase(it);
+    if (hwnd == HWND_DESKTOP) { // screen spaces are few and short-lived: not pooled
+        GpiDestroyPS(hps);
+        return TRUE;
+    }
     auto& pool = c.free_ps[hwnd];
     if (pool.size() < pooled_per_window && find_presentation_space(hps))
         pool.push_back(hps);

@@ -161,6 +161,10 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL includeChildren);
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
 HPS WinGetPS(HWND hwnd);
+// A presentation space on the screen itself (hwndDesktop HWND_DESKTOP), for asking the
+// screen's device about itself (GpiQueryDevice, DevQueryCaps); what is drawn on it shows
+// nowhere. Released with WinReleasePS.
+HPS WinGetScreenPS(HWND hwndDesktop);
 BOOL WinReleasePS(HPS hps);
 // Fills a rectangle of a presentation space in page units with a colour.
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG color);

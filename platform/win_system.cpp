@@ -16,10 +16,20 @@ QSize screen_size_pels() {
     return QSize(1024, 768);
 }
 
+namespace {
+std::atomic<long> g_pinned_dpi{0};
+} // namespace
+
+void pin_screen_resolution_dpi(long dpi) {
+    g_pinned_dpi = dpi > 0 ? dpi : 0;
+}
+
 void screen_resolution_ppm(long* horizontal, long* vertical) {
     double dpi_x = 96.0;
     double dpi_y = 96.0;
-    if (has_gui())
+    if (const long pinned = g_pinned_dpi.load(); pinned > 0)
+        dpi_x = dpi_y = static_cast<double>(pinned);
+    else if (has_gui())
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             dpi_x = screen->physicalDotsPerInchX();
             dpi_y = screen->physicalDotsPerInchY();

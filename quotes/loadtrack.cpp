@@ -23,6 +23,7 @@ int LoadTrack(HWND hwnd, const char* pszSymbol) {
         // The average left in place belongs to the track before, with its own length.
         FreeBlock(pafXDayAvg, "pafXDayAvg");
         pafXDayAvg = nullptr;
+        lXDayAvgPeriod = 0;
         return 0;
     }
     return 1;
@@ -33,6 +34,7 @@ void ReleaseTrack(void) {
     FreeBlock(palVolumn, "palVolumn");
     FreeBlock(pafXDayAvg, "pafXDayAvg");
     pafLast = pafChangeBid = pafOpenAsked = pafHigh = pafLow = pafXDayAvg = nullptr;
+    lXDayAvgPeriod = 0;
     palVolumn = nullptr;
     lNumOfLines = 0;
     fMaxLast = fMinLast = fMaxChangeBid = fMaxOpenAsked = fMaxHigh = fMinLow = 0.0f;

@@ -280,5 +280,7 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
     if (*ppafXDayAvg)
         FreeBlock(*ppafXDayAvg, "pafXDayAvg");
     *ppafXDayAvg = pafAvg;
+    // Readers size the average by this, not by `period`, which the user may change meanwhile.
+    lXDayAvgPeriod = lPeriod;
     return 1;
 }

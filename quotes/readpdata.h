@@ -23,5 +23,6 @@ int MemAllocQuote(float** ppafLast, float** ppafChangeBid, float** ppafOpenAsked
 
 // The moving average over `period` days of the lNumOfLines last prices: lDays - period
 // elements, element i the mean of days i to i + period - 1. Returns 1 with *ppafXDayAvg the
-// new block (the block it held before is released), or 0 with *ppafXDayAvg unchanged.
+// new block (the block it held before is released) and lXDayAvgPeriod set to `period`, or 0
+// with *ppafXDayAvg and lXDayAvgPeriod unchanged.
 int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayAvg);

@@ -25,5 +25,6 @@ char szSymbolShow[CB_SYMBOL] = "";
 char szSymbolSelected[CB_SYMBOL] = "";
 
 LONG period = DEFAULT_PERIOD;
+LONG lXDayAvgPeriod = 0;
 USHORT usPeriod = 291;
 HMTX hmtxsemTrackData = 0;

@@ -41,6 +41,7 @@ extern char szLastTime[CB_TIME];
 extern char szSymbolShow[CB_SYMBOL];
 extern char szSymbolSelected[CB_SYMBOL];
 
-extern LONG period;
+extern LONG period;         // the length the next load averages over (menu commands 288-292)
+extern LONG lXDayAvgPeriod; // the length pafXDayAvg was computed with; 0 when there is none
 extern USHORT usPeriod;
 extern HMTX hmtxsemTrackData;

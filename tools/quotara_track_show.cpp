@@ -32,7 +32,10 @@ void print_days(const std::string& track_name) {
         const char* cursor = line;
         TEXTSPAN date{line, 0};
         NextToken(&cursor, ',', &date);
-        const std::string average = day >= period ? price(pafXDayAvg[day - period]) : std::string();
+        const LONG averaged = lXDayAvgPeriod;
+        const std::string average = pafXDayAvg && averaged > 0 && day >= averaged
+                                        ? price(pafXDayAvg[day - averaged])
+                                        : std::string();
         std::printf("%.*s,%s,%s\n", static_cast<int>(date.cch), date.pch,
                     price(pafLast[day]).c_str(), average.c_str());
     }
@@ -55,7 +58,7 @@ int run_show(const std::string& symbol, int period_days) {
     if (is_loaded) {
         std::printf("symbol: %s\n", szSymbolShow);
         std::printf("days: %ld\n", static_cast<long>(lNumOfLines));
-        std::printf("period: %ld\n", static_cast<long>(period));
+        std::printf("period: %ld\n", static_cast<long>(lXDayAvgPeriod));
         std::printf("first: %s %s\n", szFirstDate, szFirstTime);
         std::printf("last: %s %s\n", szLastDate, szLastTime);
         std::printf("max last: %s\n", price(fMaxLast).c_str());

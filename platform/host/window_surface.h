@@ -43,6 +43,10 @@ HDC open_surface_dc(std::shared_ptr<WindowSurface> surface, HWND hwnd);
 // The screen's size in pels and resolution in pels per metre.
 QSize screen_size_pels();
 void screen_resolution_ppm(long* horizontal, long* vertical);
+// Makes screen_resolution_ppm report dpi dots per inch in both directions whatever the host's
+// screen says (0 lets the host speak again): tests need text sizes that do not depend on the
+// machine they run on.
+void pin_screen_resolution_dpi(long dpi);
 
 // The host's background colour of windows (SYSCLR_WINDOW, CLR_BACKGROUND).
 unsigned int window_background_rgb();

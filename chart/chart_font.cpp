@@ -1,0 +1,89 @@
+#include "chart_font.h"
+
+#include "pmwin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+FIXED ScaledSide(FIXED fxPels, LONG lBand) {
+    const std::int64_t ll = (static_cast<std::int64_t>(fxPels / 1000) * lBand) * 16;
+    constexpr std::int64_t llMax = std::numeric_limits<LONG>::max();
+    return static_cast<FIXED>(std::clamp(ll, -llMax, llMax));
+}
+
+// Dots per inch of the screen, from its resolution in pels per metre.
+void ScreenDpi(LONG* plHres, LONG* plVres) {
+    LONG alPpm[2] = {0, 0};
+    const HPS hps = WinGetScreenPS(HWND_DESKTOP);
+    if (hps) {
+        const HDC hdc = GpiQueryDevice(hps);
+        if (!hdc || !DevQueryCaps(hdc, CAPS_HORIZONTAL_RESOLUTION, 2, alPpm))
+            alPpm[0] = alPpm[1] = 0;
+        WinReleasePS(hps);
+    }
+    *plHres = alPpm[0] > 0 ? static_cast<LONG>((alPpm[0] * 254LL + 5000) / 10000) : 96;
+    *plVres = alPpm[1] > 0 ? static_cast<LONG>((alPpm[1] * 254LL + 5000) / 10000) : 96;
+}
+
+BOOL SelectDefaultFace(HPS hps, LONG lBand) {
+    FATTRS fat = {};
+    fat.usRecordLength = sizeof fat;
+    std::memcpy(fat.szFacename, SZ_DEFAULTCHARTFACE, sizeof SZ_DEFAULTCHARTFACE);
+    fat.usCodePage = 850;
+    fat.fsFontUse = FATTR_FONTUSE_OUTLINE;
+    if (GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, &fat) == GPI_ERROR)
+        return 0;
+    GpiSetCharSet(hps, LCID_CHARTFONT);
+    SIZEF sizefPels;
+    DefaultCharBoxPels(&sizefPels);
+    SIZEF sizfxBox;
+    ScaleCharBox(&sizefPels, lBand, &sizfxBox);
+    GpiSetCharBox(hps, &sizfxBox);
+    return 1;
+}
+
+} // namespace
+
+void ScaleCharBox(const SIZEF* psizefPels, LONG lBand, SIZEF* psizfxBox) {
+    psizfxBox->cx = ScaledSide(psizefPels->cx, lBand);
+    psizfxBox->cy = ScaledSide(psizefPels->cy, lBand);
+}
+
+void DefaultCharBoxPels(SIZEF* psizef) {
+    LONG lHres = 0;
+    LONG lVres = 0;
+    ScreenDpi(&lHres, &lVres);
+    const FIXED fxPerInch = (DEFAULT_CHART_POINTS << 16) / 72;
+    psizef->cx = fxPerInch * lHres;
+    psizef->cy = fxPerInch * lVres;
+}
+
+BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand, LONG* plHeight) {
+    BOOL fSelected = 0;
+    if (GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, pfat) == FONT_MATCH) {
+        GpiSetCharSet(hps, LCID_CHARTFONT);
+        if (pfat->fsFontUse == FATTR_FONTUSE_OUTLINE) {
+            SIZEF sizfxBox;
+            ScaleCharBox(psizef, lBand, &sizfxBox);
+            GpiSetCharBox(hps, &sizfxBox);
+        }
+        fSelected = 1;
+    } else {
+        // The default font keeps its size on the page, so it would measure differently in the
+        // sizing pass than in the fitted drawing: an outline face scales with the chart.
+        GpiDeleteSetId(hps, LCID_CHARTFONT);
+        fSelected = SelectDefaultFace(hps, lBand);
+    }
+    FONTMETRICS fm = {};
+    *plHeight = GpiQueryFontMetrics(hps, sizeof fm, &fm) ? fm.lMaxBaselineExt : 0;
+    return fSelected;
+}
+
+void ReleaseChartFont(HPS hps) {
+    GpiSetCharSet(hps, 0);
+    GpiDeleteSetId(hps, LCID_CHARTFONT);
+}
