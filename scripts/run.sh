@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quotara and starts it in a ready working folder (run/) that
-# holds the help library and sample track files.
+# holds the help library, sample track files and sample captures to import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -11,7 +11,7 @@ work="$root/run"
 mkdir -p "$work"
 cp "$root"/data/QUOTARA.HLP "$work"/QUOTARA.HLP
 # Sample tracks are copied once: the user's own imports into them are kept.
-for f in "$root"/data/samples/*.QTS; do
+for f in "$root"/data/samples/*.QTS "$root"/data/samples/captures/*; do
   [ -e "$work/$(basename "$f")" ] || cp "$f" "$work"/
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
