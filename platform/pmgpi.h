@@ -26,6 +26,10 @@ constexpr LONG CAPS_WIDTH = 3;                 // pels
 constexpr LONG CAPS_HEIGHT = 4;                // pels
 constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
 constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
+// Resolution text is sized for, in dots per inch: the screen's logical resolution for window
+// devices, 96 for image, SVG and PDF pages, the printer's resolution for a printer.
+constexpr LONG CAPS_HORIZONTAL_FONT_RES = 37;
+constexpr LONG CAPS_VERTICAL_FONT_RES = 38;
 BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values);
 HDC GpiQueryDevice(HPS hps);
 
