@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <cmath>
+#include <cstdio>
 
 namespace platform::host {
 namespace {
@@ -37,6 +38,43 @@ long default_dpi(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     return units == IPP_RES_PER_CM ? std::lround(x * 2.54) : x;
 }
 
+int integer_in(ipp_t* collection, const char* name) {
+    ipp_attribute_t* attr = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+    return attr ? ippGetInteger(attr, 0) : -1;
+}
+
+// The default media with its margins: media-col-default, which has them all, else the
+// default media by name, else whatever the library takes for the default.
+bool default_media(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t* size) {
+    ipp_attribute_t* name = cupsFindDestDefault(http, dest, info, "media");
+    const char* media = name && ippGetValueTag(name) == IPP_TAG_KEYWORD
+                            ? ippGetString(name, 0, nullptr)
+                            : nullptr;
+    ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col");
+    if (col && ippGetValueTag(col) == IPP_TAG_BEGIN_COLLECTION) {
+        ipp_t* media_col = ippGetCollection(col, 0);
+        ipp_attribute_t* size_attr =
+            ippFindAttribute(media_col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+        ipp_t* media_size = size_attr ? ippGetCollection(size_attr, 0) : nullptr;
+        cups_size_t found{};
+        found.width = media_size ? integer_in(media_size, "x-dimension") : -1;
+        found.length = media_size ? integer_in(media_size, "y-dimension") : -1;
+        found.left = integer_in(media_col, "media-left-margin");
+        found.right = integer_in(media_col, "media-right-margin");
+        found.top = integer_in(media_col, "media-top-margin");
+        found.bottom = integer_in(media_col, "media-bottom-margin");
+        if (found.width > 0 && found.length > 0 && found.left >= 0 && found.right >= 0 &&
+            found.top >= 0 && found.bottom >= 0) {
+            std::snprintf(found.media, sizeof found.media, "%s", media ? media : "");
+            *size = found;
+            return true;
+        }
+    }
+    if (media && cupsGetDestMediaByName(http, dest, info, media, 0, size))
+        return true;
+    return cupsGetDestMediaDefault(http, dest, info, 0, size) != 0;
+}
+
 bool is_landscape(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "orientation-requested");
     if (!attr || ippGetValueTag(attr) != IPP_TAG_ENUM)
@@ -60,14 +98,15 @@ bool query_destination_page(const std::string& queue, DestinationPage* page, std
         return false;
     }
     page->driver = destination_driver(*dest);
+    if (page->driver.empty())
+        return true; // a raw queue: there is no page to draw on
     DestInfoPtr info{cupsCopyDestInfo(connection.http(), dest.get())};
     if (!info) {
         *error = connection.failure_text();
         return false;
     }
     cups_size_t size{};
-    if (!cupsGetDestMediaDefault(connection.http(), dest.get(), info.get(), 0, &size) ||
-        size.width <= 0 || size.length <= 0) {
+    if (!default_media(connection.http(), dest.get(), info.get(), &size) || size.width <= 0 || size.length <= 0) {
         *error = "The printer queue " + queue + " has no default paper size.";
         return false;
     }

@@ -15,6 +15,7 @@ struct DestinationPage {
     long dpi = 0;        // the default resolution, dots per inch
 };
 
+// For a raw queue (no driver) only the driver is set, empty.
 bool query_destination_page(const std::string& queue, DestinationPage* page, std::string* error);
 
 // Sends the PDF to the queue as one job named title (the document's name too). False when the

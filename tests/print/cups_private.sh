@@ -71,7 +71,7 @@ BrowseLocalProtocols none
 DefaultAuthType None
 WebInterface No
 MaxJobs 100
-PreserveJobHistory No
+PreserveJobHistory Yes
 PreserveJobFiles No
 <Location />
   Order allow,deny
