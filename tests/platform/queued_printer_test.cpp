@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace gpi_test;
 
@@ -29,6 +30,49 @@ std::string last_error_text() {
     char text[256] = {};
     DevQueryLastErrorText(text, sizeof text);
     return text;
+}
+
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::string gray; // one byte a pel, rows top down
+};
+
+// The first page of a PDF in grey at the given resolution (pdftoppm).
+Raster rasterize(const std::filesystem::path& pdf, int dpi) {
+    const auto prefix = pdf.parent_path() / "raster";
+    cups_test::command_output("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" +
+                              pdf.string() + "' '" + prefix.string() + "'");
+    std::istringstream in(file_text(prefix.string() + ".pgm"));
+    Raster raster;
+    std::string magic;
+    int max = 0;
+    in >> magic >> raster.width >> raster.height >> max;
+    in.get();
+    if (magic != "P5" || max != 255)
+        return {};
+    raster.gray.resize(static_cast<std::size_t>(raster.width) * raster.height);
+    in.read(raster.gray.data(), static_cast<std::streamsize>(raster.gray.size()));
+    return raster;
+}
+
+// The lengths of the runs of dark pels down one column, top first.
+std::vector<int> dark_runs_in_column(const Raster& raster, int x) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = 0; y < raster.height; ++y) {
+        const auto pel = static_cast<unsigned char>(
+            raster.gray[static_cast<std::size_t>(y) * raster.width + x]);
+        if (pel < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
 }
 
 class QueuedPrinterTest : public GpiTest {
@@ -108,6 +152,11 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     const POINTL to{page.cx - 100, page.cy / 4};
     GpiMove(hps, &from);
     GpiLine(hps, &to);
+    GpiSetLineType(hps, LINETYPE_DOT);
+    const POINTL dots_from{100, page.cy * 3 / 4};
+    const POINTL dots_to{page.cx - 100, page.cy * 3 / 4};
+    GpiMove(hps, &dots_from);
+    GpiLine(hps, &dots_to);
     ASSERT_EQ(escape(hdc, DEVESC_NEWFRAME), DEV_OK);
     LONG job_id = 0;
     LONG out_count = sizeof job_id;
@@ -132,6 +181,18 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     const std::string text = cups_test::command_output("pdftotext '" + out.string() + "' -");
     EXPECT_NE(text.find("Quotara banner"), std::string::npos) << text;
     EXPECT_NE(text.find("Closing 12.50"), std::string::npos) << text;
+
+    // On paper at 600 dpi a line is no hairline: about 0.2 mm, 4 to 5 pels, and the dots of
+    // a dotted line are as wide.
+    const Raster raster = rasterize(out, 600);
+    ASSERT_GT(raster.width, 0);
+    // Columns a dot and a gap wide: one of them crosses a dot.
+    std::vector<int> runs;
+    for (int x = raster.width / 2; x < raster.width / 2 + 20 && runs.size() < 2; ++x)
+        runs = dark_runs_in_column(raster, x);
+    ASSERT_EQ(runs.size(), 2u) << "the dotted line and the solid line";
+    EXPECT_GE(runs[0], 4) << "the dotted line";
+    EXPECT_GE(runs[1], 4) << "the solid line";
 }
 
 TEST_F(QueuedPrinterTest, AbortedDocumentSendsNothing) {
