@@ -15,8 +15,9 @@ HDC DevOpenPageDC(PCSZ pszFile, LONG cx, LONG cy) {
         return 0;
     }
     if (cx < 1 || cy < 1 || cx > CX_PAGE_MAX || cy > CX_PAGE_MAX) {
-        set_device_error(DeviceError::invalid_parameter,
-                         "A picture is 1 to " + std::to_string(CX_PAGE_MAX) + " pels wide and high.");
+        set_device_error(DeviceError::invalid_parameter, "A picture is 1 to " +
+                                                             std::to_string(CX_PAGE_MAX) +
+                                                             " pels wide and high.");
         return 0;
     }
     auto page = std::make_shared<PicturePage>(format, pszFile, QSize(cx, cy));

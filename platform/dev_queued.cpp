@@ -46,7 +46,8 @@ HDC DevOpenDC(HAB, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData
         return fail(DeviceError::invalid_parameter, "No printer queue was named.");
     const std::size_t length = strnlen(pdopData->pszLogAddress, max_queue_name + 1);
     if (length == 0 || length > max_queue_name)
-        return fail(DeviceError::invalid_parameter, "The printer queue's name is empty or too long.");
+        return fail(DeviceError::invalid_parameter,
+                    "The printer queue's name is empty or too long.");
     const std::string queue(pdopData->pszLogAddress, length);
     const PCSZ driver = field(lCount, 1, pdopData->pszDriverName);
     if (lCount > 2 && pdopData->pdriv)

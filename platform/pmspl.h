@@ -33,15 +33,14 @@ constexpr LONG DEV_OK = 1;
 
 // OD_QUEUED (pmgpi.h) with token "*" (or null) on a queue that exists and has a printer
 // driver whose name matches pszDriverName; the handle, or DEV_ERROR.
-HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
-              HDC hdcComp);
+HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
 // Ends a device context: a document still open is dropped. Window device contexts belong to
 // their windows and are not closed here. DEV_OK, or DEV_ERROR for an unknown handle.
 LONG DevCloseDC(HDC hdc);
 
-constexpr LONG DEVESC_STARTDOC = 8150; // in: the document's name (lInCount bytes, no zero needed)
-constexpr LONG DEVESC_ENDDOC = 8151;   // sends the job; out (optional): the job id as a LONG
-constexpr LONG DEVESC_ABORTDOC = 8152; // drops the document
+constexpr LONG DEVESC_STARTDOC = 8150;  // in: the document's name (lInCount bytes, no zero needed)
+constexpr LONG DEVESC_ENDDOC = 8151;    // sends the job; out (optional): the job id as a LONG
+constexpr LONG DEVESC_ABORTDOC = 8152;  // drops the document
 constexpr LONG DEVESC_NEWFRAME = 16300; // ends the page; drawing after it starts another page
 // DEV_OK, or DEV_ERROR (a document not started, already started, or a job the spooler did not
 // take: the reason is in DevQueryLastErrorText).

@@ -53,9 +53,8 @@ std::optional<std::string> profile_bytes(PCSZ app, PCSZ key) {
         bytes.push_back('\0');
         return bytes;
     }
-    const auto it =
-        std::find_if(view.destinations.begin(), view.destinations.end(),
-                     [key](const SpoolerDestination& d) { return d.name == key; });
+    const auto it = std::find_if(view.destinations.begin(), view.destinations.end(),
+                                 [key](const SpoolerDestination& d) { return d.name == key; });
     if (it == view.destinations.end())
         return std::nullopt;
     bytes = queue_driver_value(*it);

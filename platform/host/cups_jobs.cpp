@@ -47,9 +47,8 @@ int integer_in(ipp_t* collection, const char* name) {
 // default media by name, else whatever the library takes for the default.
 bool default_media(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t* size) {
     ipp_attribute_t* name = cupsFindDestDefault(http, dest, info, "media");
-    const char* media = name && ippGetValueTag(name) == IPP_TAG_KEYWORD
-                            ? ippGetString(name, 0, nullptr)
-                            : nullptr;
+    const char* media =
+        name && ippGetValueTag(name) == IPP_TAG_KEYWORD ? ippGetString(name, 0, nullptr) : nullptr;
     ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col");
     if (col && ippGetValueTag(col) == IPP_TAG_BEGIN_COLLECTION) {
         ipp_t* media_col = ippGetCollection(col, 0);
@@ -106,7 +105,8 @@ bool query_destination_page(const std::string& queue, DestinationPage* page, std
         return false;
     }
     cups_size_t size{};
-    if (!default_media(connection.http(), dest.get(), info.get(), &size) || size.width <= 0 || size.length <= 0) {
+    if (!default_media(connection.http(), dest.get(), info.get(), &size) || size.width <= 0 ||
+        size.length <= 0) {
         *error = "The printer queue " + queue + " has no default paper size.";
         return false;
     }

@@ -10,9 +10,9 @@
 namespace platform::host {
 
 struct DestinationPage {
-    std::string driver;  // make and model; empty for a raw queue
-    QPageLayout layout;  // the default media, its imageable area as margins, the orientation
-    long dpi = 0;        // the default resolution, dots per inch
+    std::string driver; // make and model; empty for a raw queue
+    QPageLayout layout; // the default media, its imageable area as margins, the orientation
+    long dpi = 0;       // the default resolution, dots per inch
 };
 
 // For a raw queue (no driver) only the driver is set, empty.

@@ -42,8 +42,9 @@ std::optional<SpoolerView> fetch_view() {
         view.default_name = dest->name;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(connection.http(), &dests);
-    if (connection.is_past_deadline() || (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-                                          cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+    if (connection.is_past_deadline() ||
+        (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
         cupsFreeDests(count, dests);
         return std::nullopt;
     }

@@ -125,7 +125,8 @@ TEST_F(PageDeviceTest, SvgAndPdfPagesKeepTextAsText) {
     const std::string info = cups_test::command_output("pdfinfo '" + pdf + "'");
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       300 x 225 pts"), std::string::npos)
-        << "400 by 300 pels at 96 dpi\n" << info;
+        << "400 by 300 pels at 96 dpi\n"
+        << info;
     const std::string text = cups_test::command_output("pdftotext '" + pdf + "' -");
     EXPECT_NE(text.find("Closing 12.50"), std::string::npos) << text;
 }

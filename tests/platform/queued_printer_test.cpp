@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -61,8 +62,8 @@ std::vector<int> dark_runs_in_column(const Raster& raster, int x) {
     std::vector<int> runs;
     int run = 0;
     for (int y = 0; y < raster.height; ++y) {
-        const auto pel = static_cast<unsigned char>(
-            raster.gray[static_cast<std::size_t>(y) * raster.width + x]);
+        const auto pel =
+            static_cast<unsigned char>(raster.gray[static_cast<std::size_t>(y) * raster.width + x]);
         if (pel < 128) {
             ++run;
         } else if (run > 0) {
@@ -160,9 +161,9 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     ASSERT_EQ(escape(hdc, DEVESC_NEWFRAME), DEV_OK);
     LONG job_id = 0;
     LONG out_count = sizeof job_id;
-    ASSERT_EQ(DevEscape(hdc, DEVESC_ENDDOC, 0, nullptr, &out_count,
-                        reinterpret_cast<BYTE*>(&job_id)),
-              DEV_OK)
+    ASSERT_EQ(
+        DevEscape(hdc, DEVESC_ENDDOC, 0, nullptr, &out_count, reinterpret_cast<BYTE*>(&job_id)),
+        DEV_OK)
         << last_error_text();
     EXPECT_EQ(out_count, static_cast<LONG>(sizeof job_id));
     EXPECT_GT(job_id, 0);
@@ -181,6 +182,22 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     const std::string text = cups_test::command_output("pdftotext '" + out.string() + "' -");
     EXPECT_NE(text.find("Quotara banner"), std::string::npos) << text;
     EXPECT_NE(text.find("Closing 12.50"), std::string::npos) << text;
+    // The page's origin is the bottom-left corner of the imageable area: A4 less 18 pt at the
+    // left and 36 pt at the bottom, so the banner's baseline lies 806 pt from the top.
+    const std::string boxes = cups_test::command_output("pdftotext -bbox '" + out.string() + "' -");
+    float x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    const auto word = boxes.find(">Quotara</word>");
+    ASSERT_NE(word, std::string::npos) << boxes;
+    const auto start = boxes.rfind("<word", word);
+    ASSERT_EQ(std::sscanf(boxes.c_str() + start,
+                          "<word xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\"", &x_min, &y_min,
+                          &x_max, &y_max),
+              4)
+        << boxes.substr(start, 120);
+    EXPECT_NEAR(x_min, 18.0, 1.5);
+    EXPECT_LT(y_min, 806.0);
+    EXPECT_GT(y_max, 806.0);
+    EXPECT_LT(y_max, 806.0 + 5.0);
 
     // On paper at 600 dpi a line is no hairline: about 0.2 mm, 4 to 5 pels, and the dots of
     // a dotted line are as wide.

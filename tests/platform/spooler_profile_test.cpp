@@ -1,7 +1,7 @@
 // The spooler's settings as the program reads them, from a private scheduler: the default
 // queue, the drivers of the queues, and answers bounded in time when the scheduler is silent.
 #include "cups_private.h"
-#include "host/spooler_profile.h"
+#include "pmprf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,16 @@
 #include <unistd.h>
 #include <vector>
 
-using platform::host::query_spooler_profile;
-using platform::host::query_spooler_profile_size;
-
 namespace {
 
 // Longer than the original 12-byte names, as CUPS queue names often are.
 const std::string pdf_queue = "Quotara_Office_Laser_Second_Floor";
 const std::string raw_queue = "Label_Raw";
 
-// The value as the program reads it: nullopt-like "<none>" when there is no such key.
+// The value as the program reads it (at most 128 bytes); "<none>" when there is no such key.
 std::string value_of(const char* app, const char* key) {
     char buffer[128] = {};
-    const ULONG n = query_spooler_profile(app, key, buffer, sizeof buffer);
+    const ULONG n = PrfQueryProfileString(HINI_PROFILE, app, key, nullptr, buffer, sizeof buffer);
     if (n == 0)
         return "<none>";
     return std::string(buffer);
@@ -34,10 +31,10 @@ std::string value_of(const char* app, const char* key) {
 
 std::vector<std::string> keys_of(const char* app) {
     ULONG size = 0;
-    if (!query_spooler_profile_size(app, nullptr, &size))
+    if (!PrfQueryProfileSize(HINI_PROFILE, app, nullptr, &size))
         return {};
     std::vector<char> list(size);
-    EXPECT_EQ(query_spooler_profile(app, nullptr, list.data(), size), size);
+    EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, app, nullptr, nullptr, list.data(), size), size);
     std::vector<std::string> keys;
     for (const char* p = list.data(); *p; p += std::strlen(p) + 1)
         keys.emplace_back(p);
@@ -69,10 +66,12 @@ TEST_F(SpoolerProfileTest, DefaultQueueAndDriversOfEveryQueue) {
     EXPECT_EQ(value_of("PM_SPOOLER_QUEUE_DD", "No_Such_Queue"), "<none>");
 
     ULONG size = 0;
-    ASSERT_TRUE(query_spooler_profile_size("PM_SPOOLER", "QUEUE", &size));
+    ASSERT_TRUE(PrfQueryProfileSize(HINI_PROFILE, "PM_SPOOLER", "QUEUE", &size));
     EXPECT_EQ(size, pdf_queue.size() + 2) << "the name, the semicolon and the zero";
     char small[8] = {};
-    EXPECT_EQ(query_spooler_profile("PM_SPOOLER", "QUEUE", small, sizeof small), sizeof small);
+    EXPECT_EQ(
+        PrfQueryProfileString(HINI_PROFILE, "PM_SPOOLER", "QUEUE", nullptr, small, sizeof small),
+        sizeof small);
     EXPECT_EQ(std::string(small), pdf_queue.substr(0, 7)) << "cut, and still zero-terminated";
 }
 
@@ -89,6 +88,12 @@ TEST_F(SpoolerProfileTest, DefaultFollowsPrinterVariableAsLpDoes) {
 TEST_F(SpoolerProfileTest, NoDefaultQueueGivesNoQueueValue) {
     ASSERT_TRUE(m_cups->add_pdf_queue(pdf_queue));
     EXPECT_EQ(value_of("PM_SPOOLER", "QUEUE"), "<none>");
+    char buffer[128] = "x";
+    EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, "PM_SPOOLER", "QUEUE", "", buffer, sizeof buffer),
+              1u);
+    EXPECT_STREQ(buffer, "") << "the default the caller gives";
+    ULONG size = 0;
+    EXPECT_FALSE(PrfQueryProfileSize(HINI_PROFILE, "PM_SPOOLER", "QUEUE", &size));
     EXPECT_EQ(keys_of("PM_SPOOLER_QUEUE_DD"), std::vector<std::string>{pdf_queue});
     ASSERT_TRUE(m_cups->set_default(pdf_queue));
     ASSERT_TRUE(m_cups->run("lpadmin -x " + pdf_queue));
