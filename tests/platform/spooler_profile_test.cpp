@@ -1,7 +1,9 @@
 // The spooler's settings as the program reads them, from a private scheduler: the default
 // queue, the drivers of the queues, and answers bounded in time when the scheduler is silent.
 #include "cups_private.h"
-#include "pmprf.h"
+#include "host/profile_file.h"
+#include "host/spooler_profile.h"
+#include "profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +43,19 @@ std::vector<std::string> keys_of(const char* app) {
     return keys;
 }
 
-class SpoolerProfileTest : public ::testing::Test {
+// The system profile presents the spooler, as the layer's start-up sets it.
+class SystemProfileIsTheSpooler : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::host::set_system_profile_source(platform::host::spooler_profile);
+    }
+    void TearDown() override { platform::host::set_system_profile_source(nullptr); }
+};
+
+class SpoolerProfileTest : public SystemProfileIsTheSpooler {
+  protected:
+    void SetUp() override {
+        SystemProfileIsTheSpooler::SetUp();
         if (!cups_test::has_cupsd())
             GTEST_SKIP() << "cupsd is not installed";
         m_cups = std::make_unique<cups_test::PrivateCups>();
@@ -125,7 +137,9 @@ class SilentServer {
     bool m_is_listening = false;
 };
 
-TEST(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASecond) {
+using SpoolerProfileBoundTest = SystemProfileIsTheSpooler;
+
+TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASecond) {
     const std::string folder = "/tmp/quotara-silent-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     setenv("CUPS_SERVERROOT", folder.c_str(), 1);
