@@ -1,5 +1,6 @@
 #include "cups_jobs.h"
 
+#include "bounded_call.h"
 #include "cups_connection.h"
 
 #include <QMarginsF>
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 constexpr auto connect_limit = 2s;
 constexpr auto page_query_limit = 5s;
 constexpr auto job_limit = 30s;
+// How long past its own limits a call may take before the caller stops waiting for it.
+constexpr auto grace = 1s;
 // Used when a destination does not say its resolution.
 constexpr long fallback_dpi = 300;
 
@@ -82,9 +85,7 @@ bool is_landscape(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     return value == IPP_ORIENT_LANDSCAPE || value == IPP_ORIENT_REVERSE_LANDSCAPE;
 }
 
-} // namespace
-
-bool query_destination_page(const std::string& queue, DestinationPage* page, std::string* error) {
+bool ask_destination_page(const std::string& queue, DestinationPage* page, std::string* error) {
     CupsConnection connection(connect_limit, page_query_limit);
     if (!connection.is_open()) {
         *error = connection.failure_text();
@@ -132,8 +133,8 @@ bool query_destination_page(const std::string& queue, DestinationPage* page, std
     return true;
 }
 
-bool submit_pdf_job(const std::string& queue, const std::string& title, const QByteArray& pdf,
-                    int* job_id, std::string* error) {
+bool send_pdf_job(const std::string& queue, const std::string& title, const QByteArray& pdf,
+                  int* job_id, std::string* error) {
     CupsConnection connection(connect_limit, job_limit);
     if (!connection.is_open()) {
         *error = connection.failure_text();
@@ -182,6 +183,54 @@ bool submit_pdf_job(const std::string& queue, const std::string& title, const QB
         return give_up();
     *job_id = id;
     return true;
+}
+
+struct Outcome {
+    bool is_done = false;
+    std::string error;
+    DestinationPage page;
+    int job_id = 0;
+};
+
+std::string silent_text() {
+    return "The print spooler does not answer.";
+}
+
+} // namespace
+
+bool query_destination_page(const std::string& queue, DestinationPage* page, std::string* error) {
+    const auto outcome = run_bounded<Outcome>(
+        [queue] {
+            Outcome o;
+            o.is_done = ask_destination_page(queue, &o.page, &o.error);
+            return o;
+        },
+        page_query_limit + grace);
+    if (!outcome) {
+        *error = silent_text();
+        return false;
+    }
+    *error = outcome->error;
+    *page = outcome->page;
+    return outcome->is_done;
+}
+
+bool submit_pdf_job(const std::string& queue, const std::string& title, const QByteArray& pdf,
+                    int* job_id, std::string* error) {
+    const auto outcome = run_bounded<Outcome>(
+        [queue, title, pdf] {
+            Outcome o;
+            o.is_done = send_pdf_job(queue, title, pdf, &o.job_id, &o.error);
+            return o;
+        },
+        job_limit + grace);
+    if (!outcome) {
+        *error = silent_text();
+        return false;
+    }
+    *error = outcome->error;
+    *job_id = outcome->job_id;
+    return outcome->is_done;
 }
 
 } // namespace platform::host

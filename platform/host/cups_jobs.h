@@ -1,6 +1,7 @@
 // What the queued printer asks of the scheduler: a destination's default page, and sending a
-// finished PDF document as one job. Both are bounded in time; on failure they give the reason
-// for the user. Called on the printing thread.
+// finished PDF document as one job. Both are bounded in time (bounded_call.h), so a scheduler
+// that hangs makes them fail rather than hold the caller; on failure they give the reason for
+// the user. Called on the printing thread.
 #pragma once
 
 #include <QByteArray>

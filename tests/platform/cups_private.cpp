@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -116,6 +118,23 @@ int PrivateCups::job_count(const std::string& queue) const {
         if (!line.empty())
             ++count;
     return count;
+}
+
+SilentServer::SilentServer(std::string path) : m_path(std::move(path)) {
+    m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_path.c_str());
+    unlink(m_path.c_str());
+    m_is_listening = m_fd >= 0 &&
+                     bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(m_fd, 16) == 0;
+}
+
+SilentServer::~SilentServer() {
+    if (m_fd >= 0)
+        close(m_fd);
+    unlink(m_path.c_str());
 }
 
 } // namespace cups_test

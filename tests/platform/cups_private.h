@@ -1,6 +1,7 @@
 // A private CUPS scheduler for one test, started with tests/print/cups_private.sh in a fresh
 // folder and stopped at the end, and the client environment (CUPS_SERVER, CUPS_SERVERROOT; no
-// PRINTER or LPDEST) pointed at it while it runs. Helpers add queues and wait for jobs.
+// PRINTER or LPDEST) pointed at it while it runs. Helpers add queues and wait for jobs; a
+// silent server stands for a scheduler that hangs.
 #pragma once
 
 #include <filesystem>
@@ -42,5 +43,20 @@ class PrivateCups {
 
 // The output of a shell command (standard output only).
 std::string command_output(const std::string& command);
+
+// A local socket that takes connections and never answers: a scheduler that hangs.
+class SilentServer {
+  public:
+    explicit SilentServer(std::string path);
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool is_listening() const { return m_is_listening; }
+
+  private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_is_listening = false;
+};
 
 } // namespace cups_test

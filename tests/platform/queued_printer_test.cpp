@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace gpi_test;
@@ -265,6 +266,23 @@ TEST_F(QueuedPrinterTest, FailuresGiveAReason) {
     EXPECT_NE(last_error_text().find("not accepting"), std::string::npos) << last_error_text();
     GpiDestroyPS(hps);
     EXPECT_FALSE(std::filesystem::exists(m_cups->output_of(queue)));
+}
+
+// Opening a printer on a scheduler that takes the connection and never answers fails in
+// bounded time with a reason, instead of holding the print thread.
+TEST_F(GpiTest, PrinterOnASilentSchedulerFailsWithAReason) {
+    const std::string folder = "/tmp/quotara-silent-print-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    cups_test::SilentServer silent(folder + "/silent.sock");
+    ASSERT_TRUE(silent.is_listening());
+    setenv("CUPS_SERVER", (folder + "/silent.sock").c_str(), 1);
+    setenv("CUPS_SERVERROOT", folder.c_str(), 1);
+    const DEVOPENSTRUC dop{queue.c_str(), "Generic PDF Printer", nullptr, "PM_Q_STD", "Graphic"};
+    EXPECT_EQ(DevOpenDC(WinInitialize(0), OD_QUEUED, "*", 5, &dop, 0), 0u);
+    EXPECT_NE(last_error_text().find("does not answer"), std::string::npos) << last_error_text();
+    unsetenv("CUPS_SERVER");
+    unsetenv("CUPS_SERVERROOT");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

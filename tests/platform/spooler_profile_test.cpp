@@ -11,8 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,30 +111,6 @@ TEST_F(SpoolerProfileTest, NoDefaultQueueGivesNoQueueValue) {
     EXPECT_TRUE(keys_of("PM_SPOOLER_QUEUE_DD").empty());
 }
 
-// A socket that takes connections and never answers: a scheduler that hangs.
-class SilentServer {
-  public:
-    explicit SilentServer(std::string path) : m_path(std::move(path)) {
-        m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_path.c_str());
-        unlink(m_path.c_str());
-        m_is_listening = bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                         listen(m_fd, 16) == 0;
-    }
-    ~SilentServer() {
-        close(m_fd);
-        unlink(m_path.c_str());
-    }
-    bool is_listening() const { return m_is_listening; }
-
-  private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_is_listening = false;
-};
-
 using SpoolerProfileBoundTest = SystemProfileIsTheSpooler;
 
 TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASecond) {
@@ -149,7 +123,7 @@ TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASe
     setenv("CUPS_SERVER", (folder + "/nothing.sock").c_str(), 1);
     EXPECT_EQ(value_of("PM_SPOOLER", "QUEUE"), "<none>") << "no scheduler: no queues";
 
-    SilentServer silent(folder + "/silent.sock");
+    cups_test::SilentServer silent(folder + "/silent.sock");
     ASSERT_TRUE(silent.is_listening());
     setenv("CUPS_SERVER", (folder + "/silent.sock").c_str(), 1);
     // A menu opening asks several times in a row; together they stay bounded.
