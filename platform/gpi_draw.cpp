@@ -32,8 +32,15 @@ QColor qcolor(const PresentationSpace& ps, LONG color) {
 
 QPen line_pen(const PresentationSpace& ps) {
     QPen pen(qcolor(ps, ps.color));
-    pen.setWidth(0);
-    pen.setCosmetic(true);
+    // Points reach the painter in device pels, so a width is in device pels too; the dash
+    // patterns below are in widths and grow with it.
+    const double min_width = ps.device ? ps.device->min_line_width() : 0.0;
+    if (min_width > 0) {
+        pen.setWidthF(min_width);
+    } else {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    }
     switch (ps.line_type) {
     case LINETYPE_DOT:
         pen.setDashPattern({1, 2});

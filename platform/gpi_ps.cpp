@@ -171,6 +171,9 @@ BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
     long ppm_x = 0;
     long ppm_y = 0;
     dc->device->resolution_ppm(&ppm_x, &ppm_y);
+    long font_dpi_x = 0;
+    long font_dpi_y = 0;
+    dc->device->font_resolution_dpi(&font_dpi_x, &font_dpi_y);
     for (LONG i = 0; i < count; ++i) {
         switch (start + i) {
         case CAPS_WIDTH:
@@ -184,6 +187,12 @@ BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
             break;
         case CAPS_VERTICAL_RESOLUTION:
             values[i] = static_cast<LONG>(ppm_y);
+            break;
+        case CAPS_HORIZONTAL_FONT_RES:
+            values[i] = static_cast<LONG>(font_dpi_x);
+            break;
+        case CAPS_VERTICAL_FONT_RES:
+            values[i] = static_cast<LONG>(font_dpi_y);
             break;
         default:
             values[i] = 0;

@@ -1,10 +1,11 @@
 // Presentation spaces and device contexts. A presentation space draws in 32-bit world
 // coordinates, y up, through a default view matrix (world to page) onto the device it is
 // associated with: a window (its drawing surface, page units pels, origin bottom-left), a
-// printer page (later), or no device at all, where drawing produces no output but bounds are
-// still collected. Bounds collection (GpiSetDrawControl DCTL_BOUNDARY) gathers the box, in
-// world coordinates, of everything drawn, text boxes included. A stop mark (GpiSetStopDraw)
-// makes every further drawing call produce nothing and return GPI_ERROR until it is cleared.
+// printer page (pmspl.h) or a picture page (pmpage.h), or no device at all, where drawing
+// produces no output but bounds are still collected. Bounds collection (GpiSetDrawControl
+// DCTL_BOUNDARY) gathers the box, in world coordinates, of everything drawn, text boxes included. A
+// stop mark (GpiSetStopDraw) makes every further drawing call produce nothing and return GPI_ERROR
+// until it is cleared.
 //
 // Threads: every call may come from any thread; the layer serialises the calls on one
 // presentation space, so two threads may draw into the same one.
@@ -26,6 +27,10 @@ constexpr LONG CAPS_WIDTH = 3;                 // pels
 constexpr LONG CAPS_HEIGHT = 4;                // pels
 constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
 constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
+// Resolution text is sized for, in dots per inch: the screen's logical resolution for window
+// devices, 96 for image, SVG and PDF pages, the printer's resolution for a printer.
+constexpr LONG CAPS_HORIZONTAL_FONT_RES = 37;
+constexpr LONG CAPS_VERTICAL_FONT_RES = 38;
 BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values);
 HDC GpiQueryDevice(HPS hps);
 

@@ -28,6 +28,10 @@ bool is_system(HINI hini) {
 
 // A snapshot of the contents the handle names, or none for a bad handle.
 std::optional<ProfileData> contents_of(HINI hini) {
+    // The user's system settings hold nothing the program reads; the spooler's belong to the
+    // system profile.
+    if (hini == HINI_USERPROFILE)
+        return ProfileData{};
     if (is_system(hini))
         return system_profile();
     auto open = profiles().get(hini);

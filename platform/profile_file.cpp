@@ -2,6 +2,8 @@
 // host/profile_file.h).
 #include "profile_file.h"
 
+#include "spooler_profile.h"
+
 #include "paths.h"
 
 #include <fcntl.h>
@@ -262,7 +264,8 @@ ProfileData system_profile() {
         std::lock_guard lock(g_hooks_mutex);
         source = g_system_source;
     }
-    return source ? source() : ProfileData{};
+    // The system's settings are the spooler's view unless a test set another source.
+    return source ? source() : spooler_profile();
 }
 
 } // namespace platform::host

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libcups2-dev libvterm-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev libvterm-dev
+  cups-daemon cups-client cups-filters
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils

@@ -1,6 +1,11 @@
 #include "gpi_device.h"
 
 #include "handle_table.h"
+#include "win_core.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 
 namespace platform::host {
 namespace {
@@ -23,6 +28,18 @@ class SurfaceDevice final : public Device {
         screen_resolution_ppm(horizontal, vertical);
     }
     unsigned int background_rgb() const override { return window_background_rgb(); }
+    // Text on the screen is sized for its logical resolution, which the desktop may scale.
+    void font_resolution_dpi(long* horizontal, long* vertical) const override {
+        double dpi_x = 96.0;
+        double dpi_y = 96.0;
+        if (has_gui())
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                dpi_x = screen->logicalDotsPerInchX();
+                dpi_y = screen->logicalDotsPerInchY();
+            }
+        *horizontal = dpi_x >= 10.0 && dpi_x <= 2000.0 ? std::lround(dpi_x) : 96;
+        *vertical = dpi_y >= 10.0 && dpi_y <= 2000.0 ? std::lround(dpi_y) : 96;
+    }
 
     std::optional<ChangeNote> paint(ULONG page_units, const PaintFn& draw) override {
         long ppm_x = 0;
@@ -53,6 +70,14 @@ class SurfaceDevice final : public Device {
 };
 
 } // namespace
+
+void Device::font_resolution_dpi(long* horizontal, long* vertical) const {
+    long ppm_x = 0;
+    long ppm_y = 0;
+    resolution_ppm(&ppm_x, &ppm_y);
+    *horizontal = std::lround(ppm_x * 0.0254);
+    *vertical = std::lround(ppm_y * 0.0254);
+}
 
 std::shared_ptr<Device> make_surface_device(std::shared_ptr<WindowSurface> surface) {
     return std::make_shared<SurfaceDevice>(std::move(surface));

@@ -1,8 +1,8 @@
 // Devices that presentation spaces draw on, and the device-context handles that name them.
-// A device paints with a fresh painter per call and reports the area it changed; a surface
-// device draws into a window's (or a free-standing) surface image under the surface's mutex.
-// Printers add another Device later. "No device" is a null device pointer: nothing is drawn.
-// Any thread may use these.
+// A device paints with a painter per call and reports the area it changed; a surface device
+// draws into a window's (or a free-standing) surface image under the surface's mutex; page
+// devices (page_device.h) draw an image, SVG or PDF page, and the queued printer a PDF page.
+// "No device" is a null device pointer: nothing is drawn. Any thread may use these.
 #pragma once
 
 #include "pmgpi.h"
@@ -34,6 +34,11 @@ class Device {
     virtual ~Device() = default;
     virtual QSize size_pels() const = 0;
     virtual void resolution_ppm(long* horizontal, long* vertical) const = 0;
+    // The resolution text is sized for, in dots per inch; by default the device resolution.
+    virtual void font_resolution_dpi(long* horizontal, long* vertical) const;
+    // The narrowest line the device draws, in device pels; 0 is one pel (a cosmetic line).
+    // Paper asks for more, so that fine lines stay visible at a high resolution.
+    virtual double min_line_width() const { return 0; }
     // The colour CLR_BACKGROUND names on this device.
     virtual unsigned int background_rgb() const = 0;
     // Page to device mapping for page units PU_PELS or PU_LOMETRIC at the current device size.
