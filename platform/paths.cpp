@@ -86,6 +86,12 @@ std::vector<std::string> split(const std::string& text) {
 
 } // namespace
 
+std::string drive_folder(char letter) {
+    if (!is_drive_letter(letter))
+        return {};
+    return drive_root(letter).value_or(std::string());
+}
+
 std::string resolve_path(const std::string& program_path) {
     std::string text = program_path;
     std::replace(text.begin(), text.end(), '\\', '/');

@@ -14,6 +14,10 @@ namespace platform {
 // written. An unmapped drive letter yields an empty string.
 std::string resolve_path(const std::string& program_path);
 
+// The host folder drive letter maps to (no trailing slash, except for "/"), or an empty
+// string when the drive is unmapped.
+std::string drive_folder(char letter);
+
 } // namespace platform
 
 // The same for the program's own code: copies the host path into buf (size cb, always

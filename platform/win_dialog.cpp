@@ -31,6 +31,7 @@ std::mutex g_dialogs_mutex;
 std::map<HWND, std::shared_ptr<DialogState>> g_dialogs;
 DialogObserver g_dialog_observer;
 FileDialogObserver g_file_dialog_observer;
+FontDialogObserver g_font_dialog_observer;
 
 std::shared_ptr<DialogState> state_of(HWND hwnd) {
     std::lock_guard lock(g_dialogs_mutex);
@@ -158,6 +159,16 @@ void set_dialog_observer(DialogObserver observer) {
 void set_file_dialog_observer(FileDialogObserver observer) {
     std::lock_guard lock(g_dialogs_mutex);
     g_file_dialog_observer = std::move(observer);
+}
+
+void set_font_dialog_observer(FontDialogObserver observer) {
+    std::lock_guard lock(g_dialogs_mutex);
+    g_font_dialog_observer = std::move(observer);
+}
+
+FontDialogObserver font_dialog_observer() {
+    std::lock_guard lock(g_dialogs_mutex);
+    return g_font_dialog_observer;
 }
 
 DialogObserver dialog_observer() {

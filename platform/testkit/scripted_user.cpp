@@ -21,11 +21,14 @@ ScriptedUser::ScriptedUser() {
                                   request.owner});
         });
     platform::host::set_dialog_observer([this](HWND dialog) { on_dialog(dialog); });
+    platform::host::set_file_dialog_observer(
+        [this](QFileDialog& dialog, HWND hwnd) { on_file_dialog(dialog, hwnd); });
 }
 
 ScriptedUser::~ScriptedUser() {
     platform::host::set_message_box_observer(nullptr);
     platform::host::set_dialog_observer(nullptr);
+    platform::host::set_file_dialog_observer(nullptr);
 }
 
 void ScriptedUser::on_next_dialog(DialogScript script) {
@@ -55,6 +58,33 @@ void ScriptedUser::on_dialog(HWND dialog) {
         hands.close();
 }
 
+void ScriptedUser::on_next_file_dialog(FileDialogScript script) {
+    std::lock_guard lock(m_mutex);
+    m_file_dialog_scripts.push_back(std::move(script));
+}
+
+std::vector<SeenFileDialog> ScriptedUser::file_dialogs() const {
+    std::lock_guard lock(m_mutex);
+    return m_file_dialogs;
+}
+
+void ScriptedUser::on_file_dialog(QFileDialog& dialog, HWND hwnd) {
+    FileDialogHands hands(dialog, hwnd);
+    FileDialogScript script;
+    {
+        std::lock_guard lock(m_mutex);
+        m_file_dialogs.push_back(hands.see());
+        if (!m_file_dialog_scripts.empty()) {
+            script = std::move(m_file_dialog_scripts.front());
+            m_file_dialog_scripts.pop_front();
+        }
+    }
+    if (script)
+        script(hands);
+    else
+        hands.cancel();
+}
+
 void ScriptedUser::answer_next(ULONG mbid) {
     std::lock_guard lock(m_mutex);
     m_answers.push_back(mbid);
@@ -77,6 +107,7 @@ void ScriptedUser::clear() {
     std::lock_guard lock(m_mutex);
     m_boxes.clear();
     m_dialogs.clear();
+    m_file_dialogs.clear();
 }
 
 ULONG ScriptedUser::on_box(const SeenBox& box) {

@@ -5,10 +5,12 @@
 //
 // Dialogs: each dialog shown is seen (title and controls, as first shown) and worked by the
 // next script queued with on_next_dialog, from inside its modal loop; with none queued, the
-// user closes it from the window manager.
+// user closes it from the window manager. File dialogs are seen and worked the same way by
+// the scripts queued with on_next_file_dialog (none queued: Cancel is pressed).
 #pragma once
 
 #include "dialog_hands.h"
+#include "file_dialog_hands.h"
 #include "pmtypes.h"
 
 #include <deque>
@@ -47,6 +49,10 @@ class ScriptedUser {
     void on_next_dialog(DialogScript script); // queued in order
     std::vector<SeenDialog> dialogs() const;
 
+    using FileDialogScript = std::function<void(FileDialogHands&)>;
+    void on_next_file_dialog(FileDialogScript script); // queued in order
+    std::vector<SeenFileDialog> file_dialogs() const;
+
   private:
     ULONG on_box(const SeenBox& box);
     mutable std::mutex m_mutex;
@@ -55,6 +61,9 @@ class ScriptedUser {
     void on_dialog(HWND dialog);
     std::deque<DialogScript> m_dialog_scripts;
     std::vector<SeenDialog> m_dialogs;
+    void on_file_dialog(QFileDialog& dialog, HWND hwnd);
+    std::deque<FileDialogScript> m_file_dialog_scripts;
+    std::vector<SeenFileDialog> m_file_dialogs;
 };
 
 } // namespace testkit

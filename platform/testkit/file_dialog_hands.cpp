@@ -1,0 +1,183 @@
+#include "file_dialog_hands.h"
+
+#include "dialog_hook.h"
+#include "pmwin.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+namespace testkit {
+namespace {
+
+QPushButton* button_with_role(QFileDialog& dialog, QDialogButtonBox::ButtonRole role) {
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    if (box == nullptr)
+        return nullptr;
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == role)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+
+QString quoted_list(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return QString::fromLocal8Bit(names.front().c_str());
+    QStringList parts;
+    for (const std::string& name : names)
+        parts << QLatin1Char('"') + QString::fromLocal8Bit(name.c_str()) + QLatin1Char('"');
+    return parts.join(QLatin1Char(' '));
+}
+
+QModelIndex row_named(const QListView& list, const QString& name) {
+    const QAbstractItemModel* model = list.model();
+    const QModelIndex root = list.rootIndex();
+    for (int row = 0; model != nullptr && row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (index.data().toString() == name)
+            return index;
+    }
+    return {};
+}
+
+} // namespace
+
+SeenFileDialog FileDialogHands::see() const {
+    SeenFileDialog seen;
+    seen.hwnd = m_hwnd;
+    seen.title = m_dialog.windowTitle().toStdString();
+    if (QPushButton* ok = button_with_role(m_dialog, QDialogButtonBox::AcceptRole))
+        seen.ok_text = ok->text().toStdString();
+    seen.folder = QDir::cleanPath(m_dialog.directory().absolutePath()).toStdString();
+    if (m_dialog.nameFilters().size() == 1 && m_dialog.nameFilters().front() != QLatin1String("*"))
+        seen.mask = m_dialog.nameFilters().front().toStdString();
+    if (auto* edit = m_dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.file = edit->text().toStdString();
+    seen.is_multiple = m_dialog.fileMode() == QFileDialog::ExistingFiles;
+    seen.has_help = button_with_role(m_dialog, QDialogButtonBox::HelpRole) != nullptr;
+    const QRect g = m_dialog.geometry();
+    seen.x = g.x();
+    seen.y = g.y();
+    seen.cx = g.width();
+    seen.cy = g.height();
+    return seen;
+}
+
+void FileDialogHands::wait_for_listing() const {
+    const QString folder = QDir::cleanPath(m_dialog.directory().absolutePath());
+    while (QDir::cleanPath(m_dialog.property(platform::host::kLoadedFolder).toString()) != folder)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(); // the rows the listing brought
+}
+
+std::vector<std::string> FileDialogHands::listed() const {
+    wait_for_listing();
+    std::vector<std::string> names;
+    auto* list = m_dialog.findChild<QListView*>(QStringLiteral("listView"));
+    auto* model = m_dialog.findChild<QFileSystemModel*>();
+    if (list == nullptr || model == nullptr)
+        return names;
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (!model->isDir(index))
+            names.push_back(index.data().toString().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FileDialogHands::type_and_open(const std::vector<std::string>& names) {
+    auto* edit = m_dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr || names.empty())
+        return false;
+    wait_for_listing(); // the listing, once loaded, puts the selected file into the field
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (names.size() == 1) {
+        QTest::keyClicks(edit, quoted_list(names));
+    } else {
+        // Pasted as one text: typing the opening quote alone makes the dialog select its
+        // folder's first file and show that name instead.
+        edit->insert(quoted_list(names));
+    }
+    // The completion list the typing opened would take the click meant for the button; the
+    // user closes it first, as Esc would.
+    QCoreApplication::processEvents();
+    if (QCompleter* completer = edit->completer(); completer && completer->popup()->isVisible())
+        completer->popup()->hide();
+    return press_ok();
+}
+
+bool FileDialogHands::select_and_open(const std::vector<std::string>& names) {
+    wait_for_listing();
+    auto* list = m_dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (list == nullptr || names.empty())
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QModelIndex index = row_named(*list, QString::fromLocal8Bit(names[i].c_str()));
+        if (!index.isValid())
+            return false;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                          i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          list->visualRect(index).center());
+    }
+    return press_ok();
+}
+
+bool FileDialogHands::press_ok() {
+    QPushButton* ok = button_with_role(m_dialog, QDialogButtonBox::AcceptRole);
+    if (ok == nullptr || !ok->isEnabled())
+        return false;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    settle();
+    return true;
+}
+
+bool FileDialogHands::press_help() {
+    QPushButton* help = button_with_role(m_dialog, QDialogButtonBox::HelpRole);
+    if (help == nullptr)
+        return false;
+    QTest::mouseClick(help, Qt::LeftButton);
+    settle();
+    return true;
+}
+
+bool FileDialogHands::cancel() {
+    QPushButton* cancel = button_with_role(m_dialog, QDialogButtonBox::RejectRole);
+    if (cancel == nullptr)
+        return false;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    settle();
+    return true;
+}
+
+bool FileDialogHands::is_open() const {
+    return m_dialog.isVisible();
+}
+
+void FileDialogHands::settle() {
+    QCoreApplication::processEvents();
+    QMSG msg;
+    while (is_open() && WinPeekMsg(0, &msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.msg == WM_QUIT) {
+            WinPostMsg(0, WM_QUIT, msg.mp1, msg.mp2); // for the loop that owns it
+            return;
+        }
+        WinDispatchMsg(0, &msg);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace testkit
