@@ -8,6 +8,7 @@
 #include "frame_text.h"
 #include "help_panel.h"
 #include "main_window.h"
+#include "dialogs.h"
 #include "logo.h"
 #include "run_settings.h"
 #include "track_commands.h"

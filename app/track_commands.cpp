@@ -2,6 +2,7 @@
 
 #include "clock_timer.h"
 #include "delimited.h"
+#include "dialogs.h"
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"

@@ -17,8 +17,8 @@ BOOL RunFileDialog(HWND hwndOwner, PCSZ pszTitle, PCSZ pszPath, ULONG flStyle, F
     std::memset(pfild, 0, sizeof *pfild);
     pfild->cbSize = sizeof *pfild;
     pfild->fl = flStyle | FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG;
-    pfild->pszTitle = const_cast<PSZ>(pszTitle);
-    pfild->pszOKButton = const_cast<PSZ>("Open");
+    pfild->pszTitle = pszTitle;
+    pfild->pszOKButton = "Open";
     pfild->pfnDlgProc = TemplateOpenFilterProc;
     pfild->pszIDrive = szLastDrive[0] ? szLastDrive : nullptr;
     CopyText(pfild->szFullFile, sizeof pfild->szFullFile, pszPath);

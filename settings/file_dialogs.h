@@ -3,6 +3,7 @@
 // of the last successful choice offered first. Main thread.
 #pragma once
 
+#include "file_dialog.h"
 #include "pmtypes.h"
 
 // The file dialogs' procedure: help shows panel 20832; the rest is the default.

@@ -1,50 +1,16 @@
 #!/usr/bin/env bash
 # Journey through the real main window under Xvfb with a window manager and real X input:
-# the frame title, the clock hands moving each second, a resize, and the two ways to end the
-# program (F3, and closing the frame from the window manager), each ending with exit code 0
-# within a second. Screenshots are left in the output folder for a person to look at.
+# the start-up logo closed with Enter, the frame title, the clock hands moving each second, a
+# resize, and the two ways to end the program (F3, and closing the frame from the window
+# manager), each ending with exit code 0 within a second. Screenshots are left in the output
+# folder for a person to look at.
 # Usage: main_window.sh QUOTARA_BINARY HELP_LIBRARY OUTPUT_FOLDER
 set -euo pipefail
 binary=$1
 help_library=$2
 out=$3
-mkdir -p "$out"
-work=$(mktemp -d)
-title="Quotara - download automatically, and chart your stocks..."
-
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+source "$(dirname "$0")/journey_lib.sh"
 cp "$help_library" "$work/QUOTARA.HLP"
-unset QT_QPA_PLATFORM
-
-start_program() {
-  (cd "$work" && exec "$binary") >"$out/program.log" 2>&1 &
-  app_pid=$!
-  for _ in $(seq 100); do
-    win=$(xdotool search --name "^${title//./\\.}\$" 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && return 0
-    sleep 0.1
-  done
-  echo "FAIL: no window titled \"$title\""
-  exit 1
-}
 
 # Waits up to a second for the program to end; sets rc to its exit code.
 ended_within_a_second() {

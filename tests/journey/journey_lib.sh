@@ -1,0 +1,61 @@
+# Shared set-up of the journeys under Xvfb: a free display with a window manager, a fresh
+# working folder, and starting the program as a user would, closing the start-up logo with a
+# real key. Source it with "$binary" "$out" set; it leaves $work, $app_pid and $win.
+title="Quotara - download automatically, and chart your stocks..."
+work=$(mktemp -d)
+mkdir -p "$out"
+
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+unset QT_QPA_PLATFORM
+
+# The id of the first window whose name is exactly $1, waiting up to ten seconds; empty if none.
+window_named() {
+  local name
+  name=$(sed 's/[][\\.*^$()+?{}|]/\\&/g' <<<"$1")
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+}
+
+# Types keys into the window with the id $1 after giving it the focus.
+keys_to() {
+  local id=$1
+  shift
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+  xdotool key --clearmodifiers "$@"
+}
+
+# Starts the program in $work; with the logo shown (a first start), closes it with Enter.
+start_program() {
+  (cd "$work" && exec "$binary" "$@") >>"$out/program.log" 2>&1 &
+  app_pid=$!
+  if [ -z "${no_logo:-}" ]; then
+    local logo
+    logo=$(window_named "Product Information")
+    [ -n "$logo" ] || { echo "FAIL: no start-up logo"; exit 1; }
+    keys_to "$logo" Return
+  fi
+  win=$(window_named "$title")
+  [ -n "$win" ] || { echo "FAIL: no window titled \"$title\""; exit 1; }
+}
