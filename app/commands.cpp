@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
+#include "print_thread.h"
 #include "res_ids.h"
 #include "trackdata.h"
 
@@ -70,6 +71,10 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_SETUPPICTURE:
         SetUpPicture(&Parm);
         break;
+    case IDM_PRINT:
+        if (Parm.lDrawKind == 1)
+            PrintGpiMeta(&Parm, UM_PRINT);
+        break;
     case IDM_HELPINDEX:
         if (Parm.hwndHelp)
             DisplayHelpPanel(PANEL_HELPINDEX);
@@ -106,8 +111,8 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         WinPostMsg(hwnd, WM_QUIT, 0, 0);
         break;
     default:
-        // Every command without a handler in this version, the printing, chart, import and
-        // download commands among them until their work arrives.
+        // Every command without a handler in this version, the chart, import and download
+        // commands among them until their work arrives.
         NotReady(hwnd);
         break;
     }
