@@ -121,6 +121,18 @@ ULONG PrintDocument(HPS hps, HDC hdc, const SIZEL* psizlPage, const DRAWSTATE* p
 
 } // namespace
 
+BOOL CalcPageSize(LONG cx, LONG cy, LONG xRes, LONG yRes, SIZEL* psizlPage) {
+    if (cx <= 0 || cy <= 0 || xRes <= 0 || yRes <= 0)
+        return FALSE;
+    long long cxPage = static_cast<long long>(cx) * 10000 / xRes;
+    long long cyPage = static_cast<long long>(cy) * 10000 / yRes;
+    if (cxPage <= 0 || cyPage <= 0 || cxPage > 0x7FFFFFFF || cyPage > 0x7FFFFFFF)
+        return FALSE;
+    psizlPage->cx = static_cast<LONG>(cxPage);
+    psizlPage->cy = static_cast<LONG>(cyPage);
+    return TRUE;
+}
+
 BOOL OpenPrinterPS(HAB hab, const PRINTREQUEST* preq, HDC* phdc, HPS* phps, SIZEL* psizlPage,
                    PSZ pszReason, ULONG cbReason) {
     // The driver is named by its text up to the first "."; the device part is not wanted.
@@ -140,19 +152,10 @@ BOOL OpenPrinterPS(HAB hab, const PRINTREQUEST* preq, HDC* phdc, HPS* phps, SIZE
         DevCloseDC(hdc);
         return FALSE;
     }
-    LONG cx = alCaps[CAPS_WIDTH];
-    LONG cy = alCaps[CAPS_HEIGHT];
-    LONG xRes = alCaps[CAPS_HORIZONTAL_RESOLUTION];
-    LONG yRes = alCaps[CAPS_VERTICAL_RESOLUTION];
-    if (cx <= 0 || cy <= 0 || xRes <= 0 || yRes <= 0) {
+    // A resolution of 0 would divide by zero: such a printer's page cannot be laid out.
+    if (!CalcPageSize(alCaps[CAPS_WIDTH], alCaps[CAPS_HEIGHT], alCaps[CAPS_HORIZONTAL_RESOLUTION],
+                      alCaps[CAPS_VERTICAL_RESOLUTION], psizlPage)) {
         SetReason(pszReason, cbReason, "The printer gives no page size or resolution.");
-        DevCloseDC(hdc);
-        return FALSE;
-    }
-    psizlPage->cx = static_cast<LONG>(static_cast<long long>(cx) * 10000 / xRes);
-    psizlPage->cy = static_cast<LONG>(static_cast<long long>(cy) * 10000 / yRes);
-    if (psizlPage->cx <= 0 || psizlPage->cy <= 0) {
-        SetReason(pszReason, cbReason, "The printer's page is too small.");
         DevCloseDC(hdc);
         return FALSE;
     }

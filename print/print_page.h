@@ -18,6 +18,11 @@ constexpr ULONG CCHPRINTREASON = 256;
 // The first line of the box that tells the user a job did not come out.
 extern const char szNotPrinted[];
 
+// The page in tenths of a millimetre of a device cx by cy pels at xRes by yRes pels per metre,
+// truncated. FALSE (and nothing set) when a size or a resolution is not positive, or the page
+// comes out empty.
+BOOL CalcPageSize(LONG cx, LONG cy, LONG xRes, LONG yRes, SIZEL* psizlPage);
+
 // Opens the queued printer and its surface: *phdc, *phps and the page size in tenths of a
 // millimetre. FALSE with the reason (nothing left open) when either cannot be made or the
 // device's size or resolution is not positive.

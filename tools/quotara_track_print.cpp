@@ -26,7 +26,9 @@ struct PrintOptions {
 };
 
 int usage_error(const char* why) {
-    std::fprintf(stderr, "quotara-track: %s\n(quotara-track --help gives the usage)\n", why);
+    std::fprintf(stderr,
+                 "quotara-track: %s\nusage: quotara-track print [--full] [--period N] SYMBOL\n",
+                 why);
     return 2;
 }
 
