@@ -14,6 +14,7 @@
 #include "track_commands.h"
 #include "pmgpi.h"
 #include "pmwin.h"
+#include "print_thread.h"
 #include "res_ids.h"
 #include "trackdata.h"
 
@@ -80,6 +81,10 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_SETUPPICTURE:
         SetUpPicture(&Parm);
         break;
+    case IDM_PRINT:
+        if (Parm.lDrawKind == 1)
+            PrintGpiMeta(&Parm, UM_PRINT);
+        break;
     case IDM_HELPINDEX:
         if (Parm.hwndHelp)
             DisplayHelpPanel(PANEL_HELPINDEX);
@@ -133,8 +138,8 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         WinPostMsg(hwnd, WM_QUIT, 0, 0);
         break;
     default:
-        // Every command without a handler in this version, the printing, chart, import and
-        // download commands among them until their work arrives.
+        // Every command without a handler in this version, the chart, import and download
+        // commands among them until their work arrives.
         NotReady(hwnd);
         break;
     }

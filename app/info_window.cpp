@@ -1,9 +1,11 @@
 #include "info_window.h"
 
+#include "block_release.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
+#include "print_queue.h"
 #include "res_ids.h"
 #include "string_table.h"
 
@@ -13,9 +15,18 @@
 static PSZ pszInfoText;
 
 void SetPrintItems(PPARM pparm) {
-    // Whether a default queue with a printer driver exists (QueryDefaultQueue) comes with the
-    // spooler work; until then the item follows the print status alone.
     HWND hwndMenuBar = WinWindowFromID(pparm->hwndFrame, FID_MENU);
+    // The default queue is looked for afresh each time: the user may have chosen another
+    // printer, or added or removed one, since the last time.
+    pparm->szQueueName[0] = '\0';
+    if (!QueryDefaultQueue(pparm->szQueueName, pparm->szDriverName)) {
+        pparm->szQueueName[0] = '\0';
+        if (pparm->fPrintItemEnabled) {
+            EnableMenuItem(hwndMenuBar, IDM_PRINT, FALSE);
+            pparm->fPrintItemEnabled = 0;
+        }
+        return;
+    }
     if (pparm->fPrintItemEnabled && pparm->fPrinting) {
         EnableMenuItem(hwndMenuBar, IDM_PRINT, FALSE);
         pparm->fPrintItemEnabled = 0;
@@ -23,6 +34,13 @@ void SetPrintItems(PPARM pparm) {
         EnableMenuItem(hwndMenuBar, IDM_PRINT, TRUE);
         pparm->fPrintItemEnabled = 1;
     }
+}
+
+void PrintFailed(PPARM pparm, MPARAM mp1) {
+    PSZ pszText = static_cast<PSZ>(PVOIDFROMMP(mp1));
+    WinMessageBox(HWND_DESKTOP, pparm->hwndClient, pszText, pparm->pszTitle, 0,
+                  MB_OK | MB_WARNING | MB_MOVEABLE);
+    FreeBlock(pszText, nullptr);
 }
 
 void PrintStatus(PPARM pparm, MPARAM mp1, MPARAM mp2) {

@@ -100,6 +100,9 @@ MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case UM_PRINTSTATUS:
         PrintStatus(&Parm, mp1, mp2);
         return 0;
+    case UM_PRINTFAILED:
+        PrintFailed(&Parm, mp1);
+        return 0;
     case HM_QUERY_KEYS_HELP:
         return MRFROMLONG(PANEL_KEYSHELP);
     case HM_ERROR:

@@ -4,6 +4,7 @@
 #include "loadtrack.h"
 #include "pmhelp.h"
 #include "pmwin.h"
+#include "print_thread.h"
 #include "program.h"
 #include "trackdata.h"
 
@@ -42,6 +43,8 @@ void EndPrintThread(void) {
     if (Parm.tidPrint == 0)
         return;
     HMQ hmqPrint = WorkerQueue(&Parm.hmqPrint, Parm.tidPrint);
+    // Requests still waiting are dropped, so the end waits for one bounded job at most.
+    StopPrinting();
     ULONG ulPostCount;
     DosResetEventSem(Parm.hevPrintEnded, &ulPostCount);
     if (hmqPrint && WinPostQueueMsg(hmqPrint, UM_QUIT, 0, 0))

@@ -18,10 +18,15 @@ constexpr ULONG UM_REFIT = 4102;       // main -> draw thread: fit to the client
 constexpr ULONG UM_LASTDRAWCMD = 4103; // commands up to here interrupt a drawing
 constexpr ULONG UM_STOP = 4104;        // main -> draw thread: drop what waits before it
 constexpr ULONG UM_PRINTSTATUS = 4106; // print thread -> frame: started (1) or ended (0)
+constexpr ULONG UM_PRINTFAILED = 4107; // print thread -> frame: a job's reason, a block to free
 constexpr ULONG UM_PRINT = 4108;       // main -> print thread: print request, draw state
 constexpr ULONG UM_SHOWINFO = 4110;    // main -> information window: show (1) or hide (0)
 constexpr ULONG UM_MOVEINFO = 4111;    // -> information window: follow the client's corner
 constexpr ULONG UM_SHOWMESSAGE = 4113; // main -> draw thread: write szMessage
+
+// A spooler queue's name: up to 127 characters and the zero; the driver text of a queue.
+constexpr ULONG CCHQUEUENAME = 128;
+constexpr ULONG CCHDRIVERNAME = 128;
 
 struct PARM {
     HAB hab;
@@ -44,8 +49,8 @@ struct PARM {
     HPOINTER hptrWait;
     HPOINTER hptrArrow;
     CHAR szErrorText[200];
-    CHAR szQueueName[12];
-    CHAR szDriverName[128];
+    CHAR szQueueName[CCHQUEUENAME];
+    CHAR szDriverName[CCHDRIVERNAME];
     CHAR szMessage[200];
     LONG lDrawKind;
     BOOL fPrinting;

@@ -3,6 +3,8 @@
 #include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
+#include "print_page.h"
+#include "print_stop.h"
 #include "text_copy.h"
 
 #include <atomic>
@@ -26,6 +28,7 @@ void PrintThread(PPARM pparm) {
         ReportStartFailure(pparm, "WinInitialize failed!");
         return;
     }
+    ResetPrintStop();
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     if (!hmq) {
         WinTerminate(hab);
@@ -40,10 +43,15 @@ void PrintThread(PPARM pparm) {
         WinGetMsg(hab, &qmsg, 0, 0, 0);
         if (qmsg.msg == UM_QUIT)
             break;
-        // Printing the page (PrintPicture) comes with the printing work; until then a
-        // request is released unprinted and no print status is reported.
-        if (qmsg.msg == UM_PRINT)
+        if (qmsg.msg != UM_PRINT)
+            continue;
+        // Once the program ends, requests still waiting go unprinted: a slow spooler must
+        // not hold the end up one job after another.
+        if (PrintStopRequested())
             FreeRequest(qmsg.mp1, qmsg.mp2);
+        else
+            PrintPicture(static_cast<PDRAWSTATE>(PVOIDFROMMP(qmsg.mp2)),
+                         static_cast<PPRINTREQUEST>(PVOIDFROMMP(qmsg.mp1)), hab);
     }
 
     std::atomic_ref<HMQ>(pparm->hmqPrint).store(0);
@@ -69,6 +77,7 @@ BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg) {
     CopyText(preq->szDriverName, sizeof preq->szDriverName, pparm->szDriverName);
     preq->hwndNotify = pparm->hwndFrame;
     CopyText(preq->szDocName, sizeof preq->szDocName, "Quotara");
+    CopyDrawInputs(pparm, &preq->di);
 
     PDRAWSTATE pds = static_cast<PDRAWSTATE>(pvState);
     DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);

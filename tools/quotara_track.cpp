@@ -2,6 +2,7 @@
 // show it loaded with its moving average. Exit code 0 when every step succeeded, 1 otherwise,
 // 2 for a usage error.
 #include "quotara_track.h"
+#include "quotara_track_print.h"
 
 #include "console.h"
 #include "delimited.h"
@@ -29,6 +30,9 @@ constexpr const char* usage_text =
     "       quotara-track merge SYMBOL               merge the track file SYMBOL.QTS\n"
     "       quotara-track show [--period N] SYMBOL   load SYMBOL.QTS with its N-day moving\n"
     "                                                average (N: 3, 5, 10, 21 or 30; 21)\n"
+    "       quotara-track print [--full] [--period N] SYMBOL\n"
+    "                                                print the closing-price chart (the full\n"
+    "                                                chart with --full) on the default printer\n"
     "       quotara-track --help\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
     "standard output, everything else on standard error.\n"
@@ -137,5 +141,7 @@ int main(int argc, char** argv) {
             return usage_error("show needs exactly one symbol");
         return quotara_track::run_show(upper_symbol(args[0]), period_days);
     }
+    if (command == "print")
+        return quotara_track::run_print(args);
     return usage_error(("unknown command \"" + command + "\"").c_str());
 }

@@ -36,7 +36,7 @@ TEST_F(MainWindow, MenuStateAfterCreation) {
         bool is_checked;
         bool is_disabled;
     } expected[] = {
-        {IDM_PRINT, false, false},
+        {IDM_PRINT, false, true}, // the tests' spooler has no printers
         {IDM_VECTORONLY, true, false},
         {IDM_SHOWLOGO, true, false},
         {IDM_PERIOD21, true, false},
@@ -182,15 +182,14 @@ TEST_F(MainWindow, ClockCommandSetsThePictureUpAgain) {
     EXPECT_TRUE(wait_for_picture());
 }
 
-TEST_F(MainWindow, CtrlWithPOrShiftPGivesThePrintCommand) {
-    // The print command has no handler in this version yet: each key press brings its box.
+TEST_F(MainWindow, CtrlWithPOrShiftPDoesNothingWithoutAPrinter) {
+    // Both keys give command 212, whose item is disabled with no default queue: nothing runs.
     testkit::press_key(Parm.hwndFrame, 'p', AF_CONTROL, false);
-    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 1; }));
     testkit::press_key(Parm.hwndFrame, 'P', AF_CONTROL | AF_SHIFT, false);
-    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 2; }));
-    for (const auto& box : m_user.boxes())
-        EXPECT_EQ(box.text,
-                  "Not ready for this version. Contact Brightwell, Inc. for more information.");
+    command(IDM_VECTORONLY); // handled after the keys
+    EXPECT_EQ(flVectorOnly, 0u);
+    EXPECT_FALSE(Parm.fPrinting);
+    EXPECT_TRUE(m_user.boxes().empty());
 }
 
 TEST_F(MainWindow, F3EndsTheMessageLoop) {
@@ -254,7 +253,7 @@ TEST_F(MainWindow, PrintStatusShowsTheInformationWindowAndDisablesPrinting) {
 
     WinSendMsg(Parm.hwndFrame, UM_PRINTSTATUS, MPFROMSHORT(0), 0);
     EXPECT_EQ(Parm.fPrinting, 0);
-    EXPECT_FALSE(item(IDM_PRINT).disabled);
+    EXPECT_TRUE(item(IDM_PRINT).disabled); // printing is offered only with a default queue
     EXPECT_FALSE(WinIsWindowVisible(Parm.hwndInfo));
 }
 

@@ -77,7 +77,7 @@ TEST_F(Startup, FullStartCreatesEverything) {
     EXPECT_NE(Parm.hwndHelp, 0u);
     EXPECT_NE(Parm.hpsClient, 0u);
     EXPECT_NE(Parm.hpsRegion, 0u);
-    EXPECT_EQ(Parm.fPrintItemEnabled, 1);
+    EXPECT_EQ(Parm.fPrintItemEnabled, 0); // the tests' spooler has no default queue
     EXPECT_TRUE(wait_for_picture());
     EXPECT_NE(Parm.hmqDraw, 0u);
     EXPECT_TRUE(m_user.boxes().empty()); // with the help library present nothing is reported

@@ -1,0 +1,37 @@
+#include "print_stop.h"
+
+#include "pmgpi.h"
+#include "print_thread.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::mutex mtxPrintStop;
+std::atomic<bool> fStopRequested;
+HPS hpsPrinting; // under mtxPrintStop
+
+} // namespace
+
+BOOL PrintStopRequested(void) {
+    return fStopRequested.load();
+}
+
+void ResetPrintStop(void) {
+    fStopRequested.store(false);
+}
+
+void SetPrintingPS(HPS hps) {
+    std::lock_guard lock(mtxPrintStop);
+    hpsPrinting = hps;
+    if (hps && fStopRequested.load())
+        GpiSetStopDraw(hps, SDW_ON);
+}
+
+void StopPrinting(void) {
+    std::lock_guard lock(mtxPrintStop);
+    fStopRequested.store(true);
+    if (hpsPrinting)
+        GpiSetStopDraw(hpsPrinting, SDW_ON);
+}

@@ -1,0 +1,211 @@
+// Printing from the running program on a private scheduler: the shown picture goes out as one
+// PDF page on the default queue, the print item and the information window follow the job, a
+// stop at quit drops the page and what waits, a failed job says why, and without a default
+// destination printing is not offered.
+#include "cups_private.h"
+#include "draw_inputs.h"
+#include "loadtrack.h"
+#include "main_window.h"
+#include "pmwin.h"
+#include "res_ids.h"
+#include "resources.h"
+#include "running_program.h"
+#include "trackdata.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using quotara_test::read_file;
+using quotara_test::RunningProgram;
+
+// CUPS names reach 127 characters; a cut name would match another queue or none.
+const std::string long_queue = "Quotara_" + std::string(119, 'L');
+const std::string other_queue = "Quotara_Second";
+
+class Printing : public RunningProgram {
+  protected:
+    void SetUp() override {
+        if (!cups_test::has_cupsd())
+            GTEST_SKIP() << "cupsd is not installed";
+        m_cups = std::make_unique<cups_test::PrivateCups>();
+        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
+        ASSERT_TRUE(m_cups->add_pdf_queue(long_queue));
+    }
+    void start_program() {
+        ASSERT_EQ(start(), 1);
+        ASSERT_TRUE(wait_for_picture());
+    }
+    // Loads the sample track as the chart commands do and chooses the picture.
+    void choose_chart(ULONG picture) {
+        m_folder.write("IBM.QTS",
+                       read_file(std::filesystem::path(QUOTARA_TEST_DATA) / "quotes" / "IBM.QTS"));
+        DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+        ASSERT_EQ(LoadTrack(Parm.hwndFrame, "IBM"), 1);
+        DosReleaseMutexSem(hmtxsemTrackData);
+        SetShowChart(&Parm, picture);
+        RedrawPicture(&Parm);
+        ASSERT_TRUE(testkit::pump_until([] { return Parm.lDrawKind == 1; }));
+    }
+    static testkit::MenuItemState print_item() {
+        return testkit::menu_item(Parm.hwndFrame, IDM_PRINT);
+    }
+    static void press_ctrl_p() { testkit::press_key(Parm.hwndFrame, 'p', AF_CONTROL, false); }
+    // Waits until the queue has had `jobs` jobs and they are done.
+    bool wait_for_jobs(const std::string& queue, int jobs) {
+        return testkit::pump_until([&] { return m_cups->job_count(queue) >= jobs; }, 20000) &&
+               m_cups->wait_until_idle(queue);
+    }
+    // Lets the messages posted so far be handled: a command behind them comes back.
+    void handle_what_is_posted() {
+        const ULONG before = flVectorOnly;
+        WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_VECTORONLY), 0);
+        ASSERT_TRUE(testkit::pump_until([&] { return flVectorOnly != before; }));
+    }
+    std::string pdf_info(const std::string& queue) const {
+        return cups_test::command_output("pdfinfo '" + m_cups->output_of(queue).string() + "'");
+    }
+    std::string pdf_text(const std::string& queue) const {
+        return cups_test::command_output("pdftotext '" + m_cups->output_of(queue).string() + "' -");
+    }
+
+    std::unique_ptr<cups_test::PrivateCups> m_cups;
+};
+
+TEST_F(Printing, ChartChosenJustBeforeCtrlPIsPrintedWholeOnOnePage) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    EXPECT_FALSE(print_item().disabled);
+    // The request names the chart itself: the clock's bounds of the window do not decide.
+    choose_chart(PICTURE_FULLCHART);
+    press_ctrl_p();
+    ASSERT_TRUE(wait_for_jobs(long_queue, 1));
+    ASSERT_TRUE(testkit::pump_until([] { return !Parm.fPrinting; }));
+    EXPECT_EQ(m_cups->job_count(long_queue), 1);
+    const std::string info = pdf_info(long_queue);
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+    const std::string text = pdf_text(long_queue);
+    for (const char* expected : {"IBM (21 day moving avg)", "01/03/1994", "02/01/1994", "$58.00",
+                                 "1029000", "Charted by Quotara"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+TEST_F(Printing, FilePrintChartPrintsTheClock) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_PRINT));
+    ASSERT_TRUE(wait_for_jobs(long_queue, 1));
+    const std::string text = pdf_text(long_queue);
+    EXPECT_NE(text.find("Charted by Quotara"), std::string::npos) << text;
+    EXPECT_NE(pdf_info(long_queue).find("Pages:           1\n"), std::string::npos);
+}
+
+TEST_F(Printing, InformationWindowAndPrintItemFollowTheJob) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    choose_chart(PICTURE_CLOSINGCHART);
+    ASSERT_TRUE(wait_for_picture());
+    // While the main thread holds the track, the page waits for it: the job stays open.
+    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+    press_ctrl_p();
+    ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 1; }));
+    EXPECT_NE(Parm.hpsPrint, 0u);
+    EXPECT_TRUE(print_item().disabled);
+    ASSERT_TRUE(testkit::open_pulldown(Parm.hwndFrame, IDM_FILE));
+    EXPECT_TRUE(print_item().disabled);
+    EXPECT_TRUE(WinIsWindowVisible(Parm.hwndInfo));
+    for (auto [cx, cy] : {std::pair{0, 0}, std::pair{460, 320}}) {
+        if (cx)
+            testkit::resize_client(Parm.hwndFrame, cx, cy);
+        ASSERT_TRUE(testkit::pump_until([&] {
+            SWP info, client;
+            WinQueryWindowPos(Parm.hwndInfo, &info);
+            WinQueryWindowPos(Parm.hwndClient, &client);
+            return (!cx || client.cx == cx) && info.x + info.cx == client.cx &&
+                   info.y + info.cy == client.cy;
+        })) << cx;
+    }
+    EXPECT_EQ(m_cups->job_count(long_queue), 0); // nothing is sent before the page is done
+
+    DosReleaseMutexSem(hmtxsemTrackData);
+    ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 0; }));
+    EXPECT_EQ(Parm.hpsPrint, 0u);
+    EXPECT_FALSE(WinIsWindowVisible(Parm.hwndInfo));
+    EXPECT_FALSE(print_item().disabled);
+    ASSERT_TRUE(wait_for_jobs(long_queue, 1));
+    EXPECT_NE(pdf_text(long_queue).find("IBM (21 day moving avg)"), std::string::npos);
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+TEST_F(Printing, QuitDuringAJobDropsThePageAndTheWaitingRequests) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    choose_chart(PICTURE_CLOSINGCHART);
+    ASSERT_TRUE(wait_for_picture());
+    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+    for (int i = 0; i < 3; ++i)
+        WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_PRINT), 0);
+    ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 1; }));
+    WinPostMsg(Parm.hwndFrame, WM_QUIT, 0, 0);
+    MainLoop(); // stops the page being drawn
+    DosReleaseMutexSem(hmtxsemTrackData);
+    EndProgram(); // waits for the print thread
+    m_is_started = false;
+    ASSERT_TRUE(m_cups->wait_until_idle(long_queue));
+    EXPECT_EQ(m_cups->job_count(long_queue), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_cups->output_of(long_queue)));
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+TEST_F(Printing, AJobThatFailsSaysWhy) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    EXPECT_FALSE(print_item().disabled);
+    ASSERT_TRUE(m_cups->run("lpadmin -x '" + long_queue + "'")); // gone since the menu was set
+    press_ctrl_p();
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 1; }));
+    const auto box = m_user.boxes()[0];
+    EXPECT_TRUE(box.text.starts_with("The chart was not printed.\n")) << box.text;
+    EXPECT_GT(box.text.size(), std::string("The chart was not printed.\n").size());
+    EXPECT_EQ(box.caption, "Quotara");
+    EXPECT_EQ(box.icon(), MB_WARNING);
+    EXPECT_EQ(box.buttons(), MB_OK);
+    // The end of the job set the item up again: there is no default queue now.
+    EXPECT_TRUE(testkit::pump_until([] { return print_item().disabled; }));
+    EXPECT_FALSE(WinIsWindowVisible(Parm.hwndInfo));
+}
+
+TEST_F(Printing, PrintingIsOfferedOnlyWithADefaultQueueThatHasADriver) {
+    ASSERT_TRUE(m_cups->add_raw_queue("Quotara_Raw"));
+    ASSERT_TRUE(m_cups->add_pdf_queue(other_queue));
+    start_program(); // no default destination
+    EXPECT_TRUE(print_item().disabled);
+    press_ctrl_p();
+    testkit::press_key(Parm.hwndFrame, 'P', AF_CONTROL | AF_SHIFT, false);
+    handle_what_is_posted();
+    EXPECT_FALSE(Parm.fPrinting);
+    EXPECT_TRUE(m_user.boxes().empty());
+
+    ASSERT_TRUE(m_cups->set_default("Quotara_Raw"));
+    ASSERT_TRUE(testkit::open_pulldown(Parm.hwndFrame, IDM_FILE));
+    EXPECT_TRUE(print_item().disabled); // a raw queue has no driver
+
+    // The default is looked up afresh each time the menu opens.
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    ASSERT_TRUE(testkit::open_pulldown(Parm.hwndFrame, IDM_OPTIONS));
+    EXPECT_FALSE(print_item().disabled);
+    EXPECT_EQ(std::string(Parm.szQueueName), long_queue);
+    ASSERT_TRUE(m_cups->set_default(other_queue));
+    ASSERT_TRUE(testkit::open_pulldown(Parm.hwndFrame, IDM_FILE));
+    EXPECT_EQ(std::string(Parm.szQueueName), other_queue);
+    press_ctrl_p();
+    ASSERT_TRUE(wait_for_jobs(other_queue, 1));
+    EXPECT_EQ(m_cups->job_count(long_queue), 0);
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// quotara-track print as a scheduled job runs it, without a display, on a private scheduler:
+// the chart goes out as one PDF page on the default queue; without a default queue, or with a
+// track that does not load, nothing is printed and the reason is on standard error.
+#include "cups_private.h"
+#include "tool_process.h"
+#include "working_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using tool_test::run_tool;
+
+const std::string queue = "Quotara_Tool_" + std::string(100, 'T');
+
+class TrackPrint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!cups_test::has_cupsd())
+            GTEST_SKIP() << "cupsd is not installed";
+        m_cups = std::make_unique<cups_test::PrivateCups>();
+        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
+        ASSERT_TRUE(m_cups->add_pdf_queue(queue));
+        std::filesystem::copy_file(std::string(QUOTARA_TEST_DATA) + "/quotes/IBM.QTS", "IBM.QTS");
+    }
+    // As cron starts it: no display of any kind.
+    static tool_test::ToolRun print(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"print"};
+        all.insert(all.end(), args.begin(), args.end());
+        return run_tool(all, {.environment = {{"DISPLAY", std::nullopt},
+                                              {"WAYLAND_DISPLAY", std::nullopt},
+                                              {"QT_QPA_PLATFORM", std::nullopt}}});
+    }
+    std::string pdf_text() const {
+        return cups_test::command_output("pdftotext '" + m_cups->output_of(queue).string() + "' -");
+    }
+
+    testkit::WorkingFolder m_folder;
+    std::unique_ptr<cups_test::PrivateCups> m_cups;
+};
+
+TEST_F(TrackPrint, ChartGoesOutAsOnePageOnTheDefaultQueue) {
+    ASSERT_TRUE(m_cups->set_default(queue));
+    struct {
+        std::vector<std::string> args;
+        std::string title;
+    } cases[] = {
+        {{"ibm"}, "IBM (21 day moving avg)"},
+        {{"--full", "--period", "5", "IBM"}, "IBM (5 day moving avg)"},
+    };
+    int jobs = 0;
+    for (const auto& c : cases) {
+        const auto run = print(c.args);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        ++jobs;
+        ASSERT_EQ(m_cups->job_count(queue), jobs); // taken by the spooler when the tool ends
+        ASSERT_TRUE(m_cups->wait_until_idle(queue));
+        const std::string info =
+            cups_test::command_output("pdfinfo '" + m_cups->output_of(queue).string() + "'");
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+        const std::string text = pdf_text();
+        for (const std::string& expected :
+             {c.title, std::string("01/03/1994"), std::string("02/01/1994"),
+              std::string("Charted by Quotara")})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+}
+
+TEST_F(TrackPrint, NothingIsPrintedWhenThereIsNoDefaultQueueOrNoTrack) {
+    ASSERT_TRUE(m_cups->add_raw_queue("Quotara_Raw"));
+    struct {
+        const char* what;
+        const char* default_queue;
+        std::string symbol;
+    } cases[] = {
+        {"no default destination", nullptr, "IBM"},
+        {"a raw queue as the default", "Quotara_Raw", "IBM"},
+        {"a track that is not there", queue.c_str(), "MSFT"},
+    };
+    for (const auto& c : cases) {
+        if (c.default_queue) {
+            ASSERT_TRUE(m_cups->set_default(c.default_queue));
+        }
+        const auto run = print({c.symbol});
+        EXPECT_EQ(run.exit_code, 1) << c.what;
+        EXPECT_FALSE(run.err.empty()) << c.what;
+        EXPECT_EQ(m_cups->job_count(queue), 0) << c.what;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--period", "7", "IBM"}, {"IBM", "MSFT"}, {"--wide", "IBM"}}) {
+        const auto run = print(args);
+        EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(TrackPrint, NoDefaultQueueGivesTheProgramsMessage) {
+    const auto run = print({"IBM"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("The chart was not printed."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("There is no default printer queue with a printer driver."),
+              std::string::npos)
+        << run.err;
+}
+
+} // namespace
