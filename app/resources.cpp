@@ -244,8 +244,8 @@ constexpr DLGITEM adiSymbol[] = {
     {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14,
      BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE, nullptr},
 };
-constexpr DLGTEMPLATE dlgSymbol = {IDD_SYMBOL, "Select Symbol", 60, 60, 168, 146, 0, adiSymbol,
-                                   std::size(adiSymbol)};
+constexpr DLGTEMPLATE dlgSymbol = {IDD_SYMBOL, "Select Symbol",     60, 60, 168, 146, 0,
+                                   adiSymbol,  std::size(adiSymbol)};
 
 // Dialog 1004, "Product Information": static texts and OK.
 constexpr ULONG flCentredText = SS_TEXT | DT_CENTER | WS_VISIBLE;
@@ -264,8 +264,8 @@ constexpr DLGITEM adiProductInfo[] = {
      nullptr},
 };
 constexpr DLGTEMPLATE dlgProductInfo = {
-    IDD_PRODINFO, "Product Information", 60, 60, 200, 130, 0, adiProductInfo,
-    std::size(adiProductInfo)};
+    IDD_PRODINFO,   "Product Information",    60, 60, 200, 130, 0,
+    adiProductInfo, std::size(adiProductInfo)};
 
 constexpr const DLGTEMPLATE* apdlgTemplates[] = {&dlgSymbol, &dlgProductInfo};
 

@@ -83,8 +83,9 @@ void ImportCaptures(HWND hwnd, USHORT usCommand) {
     ULONG ulResult =
         WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpSymbolDlg, 0, IDD_SYMBOL, szSymbolSelected);
     if (usCommand == IDM_IMPORTTEXT && szSymbolSelected[0] == '&') {
-        WinMessageBox(HWND_DESKTOP, Parm.hwndFrame, "Does not support special symbol in this version.",
-                      "Error Message", 222, MB_CANCEL | MB_ERROR | MB_MOVEABLE);
+        WinMessageBox(HWND_DESKTOP, Parm.hwndFrame,
+                      "Does not support special symbol in this version.", "Error Message", 222,
+                      MB_CANCEL | MB_ERROR | MB_MOVEABLE);
         return;
     }
     if (!ulResult)
@@ -92,8 +93,8 @@ void ImportCaptures(HWND hwnd, USHORT usCommand) {
     MakeFileMask(usCommand == IDM_IMPORTTEXT ? "*.TXT" : "*.CSV");
     PAPSZ papszFiles = nullptr;
     ULONG ulCount = 0;
-    if (!OpenMultiFileDialog(Parm.hwndFrame, "Open Quote Track file(s)...", szFileMask,
-                             szFileName, &papszFiles, &ulCount))
+    if (!OpenMultiFileDialog(Parm.hwndFrame, "Open Quote Track file(s)...", szFileMask, szFileName,
+                             &papszFiles, &ulCount))
         return;
 
     WinSetPointer(HWND_DESKTOP, Parm.hptrWait);

@@ -1,8 +1,8 @@
 #include "logo.h"
 
-#include "parm.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"

@@ -13,8 +13,7 @@ void ShowProfileBox(PCSZ pszText, PCSZ pszTitle) {
 }
 
 void ReportBadEntry(PCSZ pszApp, PCSZ pszKey, PCSZ pszWhy) {
-    std::fprintf(stderr, "quotara.ini: [%s] %s %s; it counts as absent\n", pszApp, pszKey,
-                 pszWhy);
+    std::fprintf(stderr, "quotara.ini: [%s] %s %s; it counts as absent\n", pszApp, pszKey, pszWhy);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "symbol_dialogs.h"
 
-#include "logo.h"
-#include "parm.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "logo.h"
+#include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"
@@ -30,8 +30,7 @@ void LimitEntry(HWND hwnd) {
 }
 
 void QueryEntry(HWND hwnd) {
-    WinQueryWindowText(WinWindowFromID(hwnd, IDC_SYMBOLBOX), CCHSYMBOLENTRY + 1,
-                       szSymbolSelected);
+    WinQueryWindowText(WinWindowFromID(hwnd, IDC_SYMBOLBOX), CCHSYMBOLENTRY + 1, szSymbolSelected);
 }
 
 void InitSymbolDlg(HWND hwnd) {
@@ -120,8 +119,7 @@ BOOL CommonMessage(HWND hwnd, ULONG msg, MPARAM mp1, void (*pfnOk)(HWND)) {
             return 0;
         }
     }
-    if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == IDC_SYMBOLBOX &&
-        SHORT2FROMMP(mp1) == CBN_ENTER) {
+    if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == IDC_SYMBOLBOX && SHORT2FROMMP(mp1) == CBN_ENTER) {
         WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_OK), 0);
         return 1;
     }

@@ -111,7 +111,7 @@ TEST_F(Settings, DamagedProfileEntriesCountAsAbsent) {
     ASSERT_EQ(start(), 1);
     std::string diagnostics = testing::internal::GetCapturedStderr();
     EXPECT_STREQ(szProdigyPath, "c:\\prodigy\\prodigy.exe"); // the command line's default
-    EXPECT_EQ(ulHSpeedValue, 0u);                           // 10 is above the fastest
+    EXPECT_EQ(ulHSpeedValue, 0u);                            // 10 is above the fastest
     EXPECT_EQ(usHardware, IDM_HW386);
     EXPECT_EQ(m_user.dialogs().size(), 1u); // a two-byte flag counts as absent: shown
     EXPECT_NE(diagnostics.find("QUOTARA_HW_SPEED"), std::string::npos);
