@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils
   fonts-dejavu-core
+  gnuplot-nox
 )
 
 missing=()
