@@ -12,9 +12,10 @@ ULONG MeasurePicture(HPS hps, HDC hdcDevice, const DRAWINPUTS* pdi, HWND hwndInf
     // The measuring drawing is never skipped: the box must come from a whole picture.
     DRAWSTATE ds = {{BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED},
                     1};
-    const ULONG ulDrawn = DoDraw(hps, &ds, pdi, hwndInfo);
+    ULONG ulDrawn = DoDraw(hps, &ds, pdi, hwndInfo);
 
-    GpiQueryBoundaryData(hps, prclBounds);
+    if (!GpiQueryBoundaryData(hps, prclBounds) && ulDrawn == DRAW_DONE)
+        ulDrawn = DRAW_FAILED; // a picture of nothing has no box to fit
     GpiAssociate(hps, hdcDevice);
     GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_OFF);
     GpiResetPS(hps, GRES_ALL);

@@ -11,6 +11,7 @@
 // Detaches hps, draws the picture with DoDraw (go-ahead set; hwndInfo, when given, is
 // invalidated as DoDraw does), puts the collected box into *prclBounds, attaches hps to
 // hdcDevice again (0 leaves it on no device), switches bounds collection off and resets the
-// space's attributes and view. Returns DoDraw's result.
+// space's attributes and view. Returns DoDraw's result, or DRAW_FAILED when a drawing that
+// went through drew nothing to measure.
 ULONG MeasurePicture(HPS hps, HDC hdcDevice, const DRAWINPUTS* pdi, HWND hwndInfo,
                      RECTL* prclBounds);

@@ -54,8 +54,9 @@ TEST(ChartReadout, EveryDayIsReadAtItsOwnPositionAndTheNearestBetween) {
         // A day drawn on a pel of its own is read there exactly.
         for (LONG i = 1; i + 1 < c.days; ++i) {
             const LONG x = FitPageX(&ft, DayX(&cg, i));
-            if (FitPageX(&ft, DayX(&cg, i - 1)) < x && FitPageX(&ft, DayX(&cg, i + 1)) > x)
+            if (FitPageX(&ft, DayX(&cg, i - 1)) < x && FitPageX(&ft, DayX(&cg, i + 1)) > x) {
                 EXPECT_EQ(DayAtPageX(&ft, &cg, x), i);
+            }
         }
         // Left of the first day and right of the last, the ends.
         EXPECT_EQ(DayAtPageX(&ft, &cg, -10000), 0);
