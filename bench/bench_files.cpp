@@ -52,4 +52,24 @@ std::string track_records(int records, Order order) {
     return text;
 }
 
+std::string chart_track(int days) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> move(-0.5, 0.5);
+    std::uniform_real_distribution<double> spread(0.0, 1.0);
+    std::uniform_int_distribution<int> volume(100000, 2000000);
+    std::string text = std::to_string(days) + "\n";
+    text.reserve(static_cast<std::size_t>(days) * 80);
+    double last = 50.0;
+    char line[160];
+    for (int i = 0; i < days; ++i) {
+        last = std::max(1.0, last + move(random));
+        const double high = last + spread(random);
+        const double low = std::max(0.5, last - spread(random));
+        std::snprintf(line, sizeof line, "%s,16:00,%f,%f,%f,%f,%f,%d\n", date_of(i).c_str(), last,
+                      move(random), last, high, low, volume(random));
+        text += line;
+    }
+    return text;
+}
+
 } // namespace bench_files

@@ -67,8 +67,13 @@ BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBan
     if (GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, pfat) == FONT_MATCH) {
         GpiSetCharSet(hps, LCID_CHARTFONT);
         if (pfat->fsFontUse == FATTR_FONTUSE_OUTLINE) {
+            // An outline font with no box of its own (none stored, or a damaged one) would
+            // draw its labels at no size at all: it gets the default face's box.
+            SIZEF sizefPels = *psizef;
+            if (sizefPels.cx <= 0 || sizefPels.cy <= 0)
+                DefaultCharBoxPels(&sizefPels);
             SIZEF sizfxBox;
-            ScaleCharBox(psizef, lBand, &sizfxBox);
+            ScaleCharBox(&sizefPels, lBand, &sizfxBox);
             GpiSetCharBox(hps, &sizfxBox);
         }
         fSelected = 1;

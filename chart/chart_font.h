@@ -2,7 +2,8 @@
 // otherwise an outline face of 10 points on this screen. Either way an outline font is sized by
 // a character box proportional to the volume band, so the labels keep their size relative to
 // the chart whatever the view transform: the sizing pass and every later drawing measure the
-// same text. Any thread that owns the presentation space.
+// same text. An outline chart font without a character box of its own gets the box of
+// DEFAULT_CHART_POINTS. Any thread that owns the presentation space.
 #pragma once
 
 #include "pmgpi.h"

@@ -5,6 +5,7 @@
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "fit_transform.h"
+#include "measure_picture.h"
 #include "pmgpi.h"
 #include "res_ids.h"
 #include "string_table.h"
@@ -57,18 +58,9 @@ void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
 
     RECTL rclBounds = {BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED};
     SetBounds(pparm, &rclBounds);
-    GpiResetBoundaryData(hps);
-    GpiAssociate(hps, 0);
-    GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_ON);
-
     SetGoAhead(pparm, 1);
-    ULONG ulDrawn = DoDraw(hps, &pparm->DrawState, pdi, pparm->hwndInfo);
-
-    GpiQueryBoundaryData(hps, &rclBounds);
+    const ULONG ulDrawn = MeasurePicture(hps, pparm->hdcClient, pdi, pparm->hwndInfo, &rclBounds);
     SetBounds(pparm, &rclBounds);
-    GpiAssociate(hps, pparm->hdcClient);
-    GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_OFF);
-    GpiResetPS(hps, GRES_ALL);
 
     if (ulDrawn == DRAW_DONE) {
         RECTL rcl;

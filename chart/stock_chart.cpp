@@ -54,6 +54,29 @@ class PolyLine {
     std::vector<POINTL> m_aptl;
 };
 
+// Lines that share nothing but their colour, handed to the layer a batch at a time: a chart
+// draws one for every day.
+class Segments {
+  public:
+    explicit Segments(HPS hps) : m_hps(hps) { m_aptl.reserve(CPTL_BATCH); }
+    ~Segments() { Flush(); }
+    void Add(POINTL ptlFrom, POINTL ptlTo) {
+        m_aptl.push_back(ptlFrom);
+        m_aptl.push_back(ptlTo);
+        if (m_aptl.size() == CPTL_BATCH)
+            Flush();
+    }
+    void Flush() {
+        if (!m_aptl.empty())
+            GpiPolyLineDisjoint(m_hps, static_cast<LONG>(m_aptl.size()), m_aptl.data());
+        m_aptl.clear();
+    }
+
+  private:
+    HPS m_hps;
+    std::vector<POINTL> m_aptl;
+};
+
 void DrawClosingLine(HPS hps, const CHARTGEOMETRY* pcg) {
     PolyLine line(hps);
     for (LONG i = 0; i < pcg->lDays; i++) {
@@ -66,16 +89,17 @@ void DrawClosingLine(HPS hps, const CHARTGEOMETRY* pcg) {
 // Closing ticks dx long across each day's position, then the bars from low to high.
 void DrawHighLowClose(HPS hps, const CHARTGEOMETRY* pcg) {
     const LONG dx = pcg->dx;
+    Segments segments(hps);
     for (LONG i = 0; i < pcg->lDays; i++) {
         LONG y = 0;
         if (PriceY(pafLast[i], &y))
-            DrawSegment(hps, {dx * i + dx / 2, y}, {dx * i + dx / 2 + dx, y});
+            segments.Add({dx * i + dx / 2, y}, {dx * i + dx / 2 + dx, y});
     }
     for (LONG i = 0; i < pcg->lDays; i++) {
         LONG yLow = 0;
         LONG yHigh = 0;
         if (PriceY(pafLow[i], &yLow) && PriceY(pafHigh[i], &yHigh))
-            DrawSegment(hps, {DayX(pcg, i), yLow}, {DayX(pcg, i), yHigh});
+            segments.Add({DayX(pcg, i), yLow}, {DayX(pcg, i), yHigh});
     }
 }
 
@@ -95,9 +119,9 @@ void DrawMovingAverage(HPS hps, const CHARTGEOMETRY* pcg) {
 void DrawVolumeBars(HPS hps, const CHARTGEOMETRY* pcg) {
     if (pcg->lMaxVolumn == 0)
         return;
+    Segments segments(hps);
     for (LONG i = 0; i < pcg->lDays; i++)
-        DrawSegment(hps, {DayX(pcg, i), pcg->lVolumeBase},
-                    {DayX(pcg, i), VolumeY(pcg, palVolumn[i])});
+        segments.Add({DayX(pcg, i), pcg->lVolumeBase}, {DayX(pcg, i), VolumeY(pcg, palVolumn[i])});
 }
 
 void DrawPriceMarks(HPS hps, const CHARTGEOMETRY* pcg, float fMax, float fMin) {

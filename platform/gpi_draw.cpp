@@ -129,6 +129,60 @@ LONG line_through(PsCall& call, LONG count, const POINTL* points, Kind kind) {
 
 } // namespace
 
+LONG GpiPolyLineDisjoint(HPS hps, LONG count, const POINTL* pptl) {
+    PsCall call(hps);
+    if (!call.may_draw() || count < 0 || count % 2 != 0 || (count > 0 && !pptl))
+        return GPI_ERROR;
+    if (count == 0)
+        return GPI_OK;
+    PresentationSpace& ps = call.ps();
+    if (ps.is_in_area) {
+        // An area gathers figures point by point; each line starts a figure of its own.
+        for (LONG i = 0; i < count; i += 2) {
+            ps.area_figures.push_back({world_to_page(ps.matrix, pptl[i])});
+            ps.area_figures.back().push_back(world_to_page(ps.matrix, pptl[i + 1]));
+            call.add_bounds(pptl[i]);
+            call.add_bounds(pptl[i + 1]);
+        }
+    } else {
+        for (LONG i = 0; i < count; ++i)
+            call.add_bounds(pptl[i]);
+        if (ps.line_type != LINETYPE_INVISIBLE && ps.device) {
+            const QPen pen = line_pen(ps);
+            call.paint([&](QPainter& painter, const QTransform& t) {
+                begin_aliased(painter);
+                // A line whose ends meet in one pel is that pel, as with GpiLine.
+                std::vector<QLineF> lines;
+                std::vector<QPointF> dots;
+                lines.reserve(static_cast<std::size_t>(count / 2));
+                QRectF touched_area;
+                for (LONG i = 0; i < count; i += 2) {
+                    const QPointF from = to_device(t, world_to_page(ps.matrix, pptl[i]));
+                    const QPointF to = to_device(t, world_to_page(ps.matrix, pptl[i + 1]));
+                    if (from == to)
+                        dots.push_back(from);
+                    else
+                        lines.emplace_back(from, to);
+                    touched_area |= QRectF(from, to).normalized().adjusted(0, 0, 1, 1);
+                }
+                painter.setPen(pen);
+                if (!lines.empty())
+                    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+                if (!dots.empty())
+                    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+                return touched_area.toAlignedRect().adjusted(-2, -2, 2, 2);
+            });
+        }
+    }
+    ps.position = pptl[count - 1];
+    if (ps.record_hook)
+        for (LONG i = 0; i < count; i += 2) {
+            call.record(make_record(ps, Kind::Move, {pptl[i]}));
+            call.record(make_record(ps, Kind::Line, {pptl[i], pptl[i + 1]}));
+        }
+    return GPI_OK;
+}
+
 BOOL GpiMove(HPS hps, const POINTL* pptl) {
     PsCall call(hps);
     if (!call.may_draw() || !pptl)

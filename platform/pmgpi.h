@@ -96,6 +96,10 @@ BOOL GpiMove(HPS hps, const POINTL* pptl);
 BOOL GpiQueryCurrentPosition(HPS hps, POINTL* pptl);
 LONG GpiLine(HPS hps, const POINTL* pptl);
 LONG GpiPolyLine(HPS hps, LONG count, const POINTL* pptl);
+// Disjoint lines: from pptl[0] to pptl[1], from pptl[2] to pptl[3], ..., drawn, bounded and
+// recorded exactly as a GpiMove to the first point and a GpiLine to the second of each pair,
+// in one call; the current position ends at the last point. GPI_ERROR for an odd count.
+LONG GpiPolyLineDisjoint(HPS hps, LONG count, const POINTL* pptl);
 constexpr ULONG DRO_FILL = 1;
 constexpr ULONG DRO_OUTLINE = 2;
 constexpr ULONG DRO_OUTLINEFILL = 3;

@@ -7,6 +7,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <atomic>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
@@ -253,6 +254,7 @@ void report_no_display(const char* why) {
 // Qt's own lines while it opens the display; shown only when it has opened it, so that a
 // display that cannot be opened gives one line.
 std::string g_start_messages;
+std::atomic<bool> g_is_start_shown{true};
 
 void end_without_display(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type != QtFatalMsg) {
@@ -270,6 +272,10 @@ void end_without_display(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 
 } // namespace
+
+void platform::host::show_host_start_messages(bool is_shown) {
+    g_is_start_shown = is_shown;
+}
 
 HAB WinInitialize(ULONG /*options*/) {
     if (t_hab != 0)
@@ -290,7 +296,8 @@ HAB WinInitialize(ULONG /*options*/) {
             const QtMessageHandler previous = qInstallMessageHandler(end_without_display);
             new QApplication(argc, argv); // lives for the rest of the process
             qInstallMessageHandler(previous);
-            std::fputs(g_start_messages.c_str(), stderr);
+            if (g_is_start_shown)
+                std::fputs(g_start_messages.c_str(), stderr);
             g_start_messages.clear();
             // Qt takes the user's locale for everything; numbers in the program's files and
             // texts are written and read the C way whatever the user's language.

@@ -1,5 +1,7 @@
 #include "print_page.h"
 
+#include "measure_picture.h"
+
 #include "block_release.h"
 #include "do_draw.h"
 #include "doscalls.h"
@@ -44,28 +46,14 @@ BOOL IsChart(const DRAWINPUTS* pdi) {
     return pdi->ulShowChart == PICTURE_CLOSINGCHART || pdi->ulShowChart == PICTURE_FULLCHART;
 }
 
-// The picture's box on this page, with the page's own fonts: drawn once with no device.
-ULONG MeasurePicture(HPS hps, HDC hdc, const DRAWSTATE* pds, const DRAWINPUTS* pdi,
-                     RECTL* prclBounds) {
-    GpiResetBoundaryData(hps);
-    GpiAssociate(hps, 0);
-    GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_ON);
-    ULONG ulDrawn = DoDraw(hps, pds, pdi, 0);
-    if (!GpiQueryBoundaryData(hps, prclBounds) && ulDrawn == DRAW_DONE)
-        ulDrawn = DRAW_FAILED; // nothing to fit
-    GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_OFF);
-    GpiAssociate(hps, hdc);
-    GpiResetPS(hps, GRES_ALL);
-    return ulDrawn;
-}
-
 // Measures, fits and draws the picture on the open document. FALSE with the reason when the
 // page is not whole (the caller aborts the document).
 BOOL DrawPage(HPS hps, HDC hdc, const SIZEL* psizlPage, const DRAWSTATE* pds, const DRAWINPUTS* pdi,
               PSZ pszReason, ULONG cbReason) {
     DRAWSTATE ds = *pds;
     ds.fGoAhead = 1;
-    if (MeasurePicture(hps, hdc, &ds, pdi, &ds.rclBounds) != DRAW_DONE) {
+    // The box on this page, with the page's own fonts, measured as the window measures it.
+    if (MeasurePicture(hps, hdc, pdi, 0, &ds.rclBounds) != DRAW_DONE) {
         SetReason(pszReason, cbReason, "The picture could not be drawn.");
         return 0;
     }

@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev libvterm-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev libvterm-dev libpng-dev
   cups-daemon cups-client cups-filters
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils
   fonts-dejavu-core
+  gnuplot-nox
 )
 
 missing=()

@@ -1,6 +1,6 @@
-// quotara-track: import text or delimited captures into a symbol's track file, merge it, or
-// show it loaded with its moving average. Exit code 0 when every step succeeded, 1 otherwise,
-// 2 for a usage error.
+// quotara-track: import text or delimited captures into a symbol's track file, merge it, show
+// it loaded with its moving average, print its chart or draw it into a picture file. Exit code 0 when
+// every step succeeded, 1 otherwise, 2 for a usage error.
 #include "quotara_track.h"
 #include "quotara_track_print.h"
 
@@ -33,27 +33,17 @@ constexpr const char* usage_text =
     "       quotara-track print [--full] [--period N] SYMBOL\n"
     "                                                print the closing-price chart (the full\n"
     "                                                chart with --full) on the default printer\n"
+    "       quotara-track chart [--full] [--period N] [--size WxH] --out FILE SYMBOL\n"
+    "                                                draw the closing-price chart (--full: the\n"
+    "                                                high-low-close chart) into FILE, .png,\n"
+    "                                                .svg or .pdf (W x H pels; 1024x768), in\n"
+    "                                                the chart font of ./quotara.ini\n"
     "       quotara-track --help\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
     "standard output, everything else on standard error.\n"
     "An import or merge locks SYMBOL.QTS; a second one waits up to 10 seconds, then fails.\n"
     "A merge writes .SYMBOL.QTS.merge-XXXXXX beside the track and renames it into place;\n"
     "such a file left by a killed merge holds nothing the track lacks and can be deleted.\n";
-
-int usage_error(const char* why) {
-    std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
-    return exit_usage;
-}
-
-// The symbol dialog stores what the user types in upper case.
-std::string upper_symbol(const std::string& text) {
-    std::string symbol = text;
-    for (char& c : symbol) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return symbol;
-}
 
 void select_symbol(const std::string& symbol) {
     std::snprintf(szSymbolSelected, sizeof szSymbolSelected, "%s", symbol.c_str());
@@ -91,6 +81,25 @@ int run_merge(const std::string& symbol) {
     return SortQuote(HWND_DESKTOP, symbol.c_str(), TRACK_EXT) ? exit_ok : exit_failed;
 }
 
+} // namespace
+
+namespace quotara_track {
+
+int usage_error(const char* why) {
+    std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
+    return exit_usage;
+}
+
+// The symbol dialog stores what the user types in upper case.
+std::string upper_symbol(const std::string& text) {
+    std::string symbol = text;
+    for (char& c : symbol) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return symbol;
+}
+
 bool parse_period(const std::string& text, int* period_days) {
     for (int allowed : {3, 5, 10, 21, 30}) {
         if (text == std::to_string(allowed)) {
@@ -101,7 +110,9 @@ bool parse_period(const std::string& text, int* period_days) {
     return false;
 }
 
-} // namespace
+} // namespace quotara_track
+
+using namespace quotara_track;
 
 int main(int argc, char** argv) {
     platform::use_console_message_boxes();
@@ -139,9 +150,11 @@ int main(int argc, char** argv) {
         }
         if (args.size() != 1)
             return usage_error("show needs exactly one symbol");
-        return quotara_track::run_show(upper_symbol(args[0]), period_days);
+        return run_show(upper_symbol(args[0]), period_days);
     }
     if (command == "print")
         return quotara_track::run_print(args);
+    if (command == "chart")
+        return run_chart(args);
     return usage_error(("unknown command \"" + command + "\"").c_str());
 }

@@ -1,9 +1,8 @@
-// quotara-track show: loads the track as the main window does (the track mutex held, the
-// series globals filled by LoadTrack) and prints it for scripts.
+// quotara-track show: loads the track as the main window does (LoadedTrack) and prints it for
+// scripts.
 #include "quotara_track.h"
 
-#include "doscalls.h"
-#include "loadtrack.h"
+#include "loaded_track.h"
 #include "qtext.h"
 #include "trackdata.h"
 #include "trackfile.h"
@@ -45,36 +44,23 @@ void print_days(const std::string& track_name) {
 } // namespace
 
 int run_show(const std::string& symbol, int period_days) {
-    if (!CheckSymbol(HWND_DESKTOP, symbol.c_str()))
+    LoadedTrack track;
+    if (!track.load(symbol, period_days))
         return 1;
-    std::snprintf(szSymbolSelected, sizeof szSymbolSelected, "%s", symbol.c_str());
-    period = period_days;
-    if (DosCreateMutexSem(nullptr, &hmtxsemTrackData, 0, FALSE) != NO_ERROR) {
-        std::fprintf(stderr, "quotara-track: cannot create the track lock\n");
-        return 1;
-    }
-    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
-    const bool is_loaded = LoadTrack(HWND_DESKTOP, symbol.c_str()) != 0;
-    if (is_loaded) {
-        std::printf("symbol: %s\n", szSymbolShow);
-        std::printf("days: %ld\n", static_cast<long>(lNumOfLines));
-        std::printf("period: %ld\n", static_cast<long>(lXDayAvgPeriod));
-        std::printf("first: %s %s\n", szFirstDate, szFirstTime);
-        std::printf("last: %s %s\n", szLastDate, szLastTime);
-        std::printf("max last: %s\n", price(fMaxLast).c_str());
-        std::printf("min last: %s\n", price(fMinLast).c_str());
-        std::printf("max change/bid: %s\n", price(fMaxChangeBid).c_str());
-        std::printf("max open/asked: %s\n", price(fMaxOpenAsked).c_str());
-        std::printf("max high: %s\n", price(fMaxHigh).c_str());
-        std::printf("min low: %s\n", price(fMinLow).c_str());
-        std::printf("max volume: %ld\n", static_cast<long>(lMaxVolumn));
-        print_days(symbol + TRACK_EXT);
-    }
-    ReleaseTrack();
-    DosReleaseMutexSem(hmtxsemTrackData);
-    DosCloseMutexSem(hmtxsemTrackData);
-    hmtxsemTrackData = 0;
-    return is_loaded ? 0 : 1;
+    std::printf("symbol: %s\n", szSymbolShow);
+    std::printf("days: %ld\n", static_cast<long>(lNumOfLines));
+    std::printf("period: %ld\n", static_cast<long>(lXDayAvgPeriod));
+    std::printf("first: %s %s\n", szFirstDate, szFirstTime);
+    std::printf("last: %s %s\n", szLastDate, szLastTime);
+    std::printf("max last: %s\n", price(fMaxLast).c_str());
+    std::printf("min last: %s\n", price(fMinLast).c_str());
+    std::printf("max change/bid: %s\n", price(fMaxChangeBid).c_str());
+    std::printf("max open/asked: %s\n", price(fMaxOpenAsked).c_str());
+    std::printf("max high: %s\n", price(fMaxHigh).c_str());
+    std::printf("min low: %s\n", price(fMinLow).c_str());
+    std::printf("max volume: %ld\n", static_cast<long>(lMaxVolumn));
+    print_days(symbol + TRACK_EXT);
+    return 0;
 }
 
 } // namespace quotara_track

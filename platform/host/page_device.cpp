@@ -1,5 +1,7 @@
 #include "page_device.h"
 
+#include "png_writer.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -100,7 +102,8 @@ bool PicturePage::open(std::string* error) {
     QPaintDevice* target = nullptr;
     switch (m_format) {
     case PageFormat::png:
-        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        // A picture page is opaque: no alpha channel to draw into or to write out.
+        m_image = QImage(size, QImage::Format_RGB32);
         if (m_image.isNull()) {
             *error = "There is not enough memory for a picture of this size.";
             return false;
@@ -148,12 +151,8 @@ bool PicturePage::save(std::string* error) {
     end_painting();
     QByteArray bytes;
     if (m_format == PageFormat::png) {
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        if (!m_image.save(&out, "PNG")) {
-            *error = "The picture could not be encoded as PNG.";
+        if (!encode_png(m_image, &bytes, error))
             return false;
-        }
         m_image = QImage();
     } else {
         m_buffer.close();

@@ -117,6 +117,9 @@ ERRORID last_error();
 
 // The QApplication, made on the first WinInitialize of the process's main thread.
 bool has_gui();
+// Whether the host's own lines while it starts (about its environment) go to standard error
+// once it has started; a program without a display that writes files has no use for them.
+void show_host_start_messages(bool is_shown);
 
 // The window's rectangle in its own coordinates: (0, 0) to its width and height.
 RECTL window_rect_of(const Window& window);

@@ -3,6 +3,8 @@
 #include "gpi_test_support.h"
 #include "recording.h"
 
+#include <algorithm>
+
 using namespace gpi_test;
 using Kind = testkit::Primitive::Kind;
 
@@ -205,6 +207,76 @@ TEST_F(GpiDrawTest, RecordingKeepsWorldCoordinatesAndChangesNothing) {
     EXPECT_EQ(recording.texts(), std::vector<std::string>{"A\xC4z"});
     recording.clear();
     EXPECT_TRUE(recording.primitives().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Disjoint lines draw, bound and record exactly as a Move and a Line for each pair: solid and
+// dotted, through a scaling view, with lines of no length and lines that meet in one pel.
+TEST_F(GpiDrawTest, DisjointLinesAreTheirMovesAndLines) {
+    const std::vector<POINTL> pairs = {{0, 0},   {39, 29}, {5, 2},  {5, 20}, {10, 7}, {10, 7},
+                                       {30, 28}, {2, 28},  {20, 3}, {21, 3}, {7, 25}, {33, 4}};
+    for (LONG line_type : {LINETYPE_SOLID, LINETYPE_DOT}) {
+        for (FIXED scale : {FIXED{0x10000}, FIXED{0x6000}}) {
+            SCOPED_TRACE(line_type * 1000 + scale);
+            struct Result {
+                std::vector<unsigned int> pels;
+                std::vector<testkit::Primitive> primitives;
+                RECTL bounds;
+                POINTL position;
+            };
+            auto draw = [&](bool is_disjoint) {
+                surface.fill(white);
+                const MATRIXLF m = fit_matrix(hps, scale, {0, 0}, {1, 1});
+                GpiSetDefaultViewMatrix(hps, 9, &m, TRANSFORM_REPLACE);
+                GpiSetLineType(hps, line_type);
+                GpiSetColor(hps, CLR_RED);
+                GpiResetBoundaryData(hps);
+                GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_ON);
+                testkit::Recording recording(hps);
+                if (is_disjoint) {
+                    EXPECT_EQ(
+                        GpiPolyLineDisjoint(hps, static_cast<LONG>(pairs.size()), pairs.data()),
+                        GPI_OK);
+                } else {
+                    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+                        GpiMove(hps, &pairs[i]);
+                        GpiLine(hps, &pairs[i + 1]);
+                    }
+                }
+                Result r{surface.pixels(), recording.primitives(), {}, {}};
+                GpiQueryBoundaryData(hps, &r.bounds);
+                GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_OFF);
+                GpiQueryCurrentPosition(hps, &r.position);
+                return r;
+            };
+            const Result lines = draw(false);
+            const Result disjoint = draw(true);
+            EXPECT_EQ(disjoint.pels, lines.pels);
+            EXPECT_GT(std::count(disjoint.pels.begin(), disjoint.pels.end(), red), 10);
+            ASSERT_EQ(disjoint.primitives.size(), lines.primitives.size());
+            for (std::size_t i = 0; i < lines.primitives.size(); ++i) {
+                EXPECT_EQ(disjoint.primitives[i].kind, lines.primitives[i].kind);
+                EXPECT_EQ(disjoint.primitives[i].color, lines.primitives[i].color);
+                EXPECT_EQ(disjoint.primitives[i].line_type, lines.primitives[i].line_type);
+                ASSERT_EQ(disjoint.primitives[i].points.size(), lines.primitives[i].points.size());
+                for (std::size_t k = 0; k < lines.primitives[i].points.size(); ++k) {
+                    EXPECT_EQ(disjoint.primitives[i].points[k].x, lines.primitives[i].points[k].x);
+                    EXPECT_EQ(disjoint.primitives[i].points[k].y, lines.primitives[i].points[k].y);
+                }
+            }
+            EXPECT_EQ(disjoint.bounds.xLeft, lines.bounds.xLeft);
+            EXPECT_EQ(disjoint.bounds.yBottom, lines.bounds.yBottom);
+            EXPECT_EQ(disjoint.bounds.xRight, lines.bounds.xRight);
+            EXPECT_EQ(disjoint.bounds.yTop, lines.bounds.yTop);
+            EXPECT_EQ(disjoint.position.x, 33);
+            EXPECT_EQ(disjoint.position.y, 4);
+        }
+    }
+    EXPECT_EQ(GpiPolyLineDisjoint(hps, 3, pairs.data()), GPI_ERROR) << "an odd count";
+    EXPECT_EQ(GpiPolyLineDisjoint(hps, 0, nullptr), GPI_OK);
 }
 
 } // namespace

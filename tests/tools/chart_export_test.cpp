@@ -1,0 +1,348 @@
+// quotara-track chart: the window's picture of a track in a PNG, SVG or PDF file: the page
+// size, a picture that fills it, real text that says what the chart's labels say, the chart
+// font of the folder's profile (a damaged entry counting as absent), and refusals that write
+// nothing.
+#include "pmgpi.h"
+#include "profiles.h"
+#include "tool_process.h"
+#include "working_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tool_test::run_tool;
+
+std::string fixture(const std::string& name) {
+    return std::string(QUOTARA_TEST_DATA) + "/quotes/" + name;
+}
+
+std::string command_output(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 4096> chunk{};
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe.get()))
+        out.append(chunk.data(), n);
+    return out;
+}
+
+// A PNG's pels as ImageMagick reads them (the tests do not link the host's toolkit).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string rgb; // three bytes a pel, rows top down
+    unsigned int pixel(int x, int row) const {
+        const std::size_t at = (static_cast<std::size_t>(row) * width + x) * 3;
+        return static_cast<unsigned char>(rgb[at]) << 16 |
+               static_cast<unsigned char>(rgb[at + 1]) << 8 |
+               static_cast<unsigned char>(rgb[at + 2]);
+    }
+};
+
+Picture read_png(const std::filesystem::path& png) {
+    const auto ppm = png.parent_path() / "picture.ppm";
+    command_output("convert '" + png.string() + "' -depth 8 '" + ppm.string() + "'");
+    std::ifstream in(ppm, std::ios::binary);
+    Picture picture;
+    std::string magic;
+    int max = 0;
+    in >> magic >> picture.width >> picture.height >> max;
+    in.get();
+    if (magic != "P6" || max != 255)
+        return {};
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    in.read(picture.rgb.data(), static_cast<std::streamsize>(picture.rgb.size()));
+    return picture;
+}
+
+// The text elements of an SVG, in document order.
+std::vector<std::string> svg_texts(const std::string& svg) {
+    std::vector<std::string> texts;
+    const std::regex text(R"(<text[^>]*>([^<]*)</text>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+         ++it)
+        texts.push_back((*it)[1]);
+    return texts;
+}
+
+std::set<std::string> svg_families(const std::string& svg) {
+    std::set<std::string> families;
+    const std::regex text(R"re(<text[^>]*font-family="([^"]*)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+         ++it)
+        families.insert((*it)[1]);
+    return families;
+}
+
+// The words pdftotext finds on the page, one a line, blank lines left out.
+std::multiset<std::string> pdf_lines(const std::filesystem::path& pdf) {
+    std::multiset<std::string> lines;
+    std::istringstream in(command_output("pdftotext '" + pdf.string() + "' -"));
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\f'))
+            line.pop_back();
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos)
+            lines.insert(line.substr(first));
+    }
+    return lines;
+}
+
+std::multiset<std::string> trimmed(const std::vector<std::string>& texts) {
+    std::multiset<std::string> result;
+    for (std::string t : texts) {
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        result.insert(t.substr(t.find_first_not_of(' ')));
+    }
+    return result;
+}
+
+// The labels of IBM.QTS (30 days, closes 50 to 57.50, highs to 57.875 and lows from 49.50,
+// volumes to 1,029,000): three prices, four volume quarters, two dates and the title.
+struct ChartCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> labels; // in drawing order, as drawn
+};
+
+const std::vector<std::string> volume_and_dates = {"  257250", "  514500",   "  771750",
+                                                   " 1029000", "01/03/1994", "02/01/1994"};
+
+std::vector<std::string> labels(std::vector<std::string> prices, const std::string& title) {
+    prices.insert(prices.end(), volume_and_dates.begin(), volume_and_dates.end());
+    prices.push_back(title);
+    return prices;
+}
+
+const ChartCase chart_cases[] = {
+    {"closing", {}, labels({"$57.50 ", "$50.00 ", "$53.75 "}, "IBM (21 day moving avg)")},
+    {"full", {"--full"}, labels({"$58.00 ", "$49.50 ", "$53.75 "}, "IBM (21 day moving avg)")},
+    {"period 5",
+     {"--period", "5"},
+     labels({"$57.50 ", "$50.00 ", "$53.75 "}, "IBM (5 day moving avg)")},
+};
+
+class ChartExport : public ::testing::Test {
+  protected:
+    ChartExport() { m_folder.write("IBM.QTS", read_fixture("IBM.QTS")); }
+    static std::string read_fixture(const std::string& name) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    tool_test::ToolRun chart(std::vector<std::string> args, const std::string& out) {
+        args.insert(args.begin(), "chart");
+        args.insert(args.end(), {"--out", out, "ibm"});
+        return run_tool(args);
+    }
+    // Writes the chart font entries into the folder's profile.
+    void write_font_profile(const void* font, ULONG cb_font, const void* box, ULONG cb_box) {
+        const HINI hini = PrfOpenProfile(0, "quotara.ini");
+        ASSERT_NE(hini, 0u);
+        EXPECT_TRUE(PrfWriteProfileData(hini, "*P Last S*", "LastVSizef", box, cb_box));
+        EXPECT_TRUE(PrfWriteProfileData(hini, "*P Last S*", "LastFont", font, cb_font));
+        PrfCloseProfile(hini);
+    }
+    testkit::WorkingFolder m_folder;
+};
+
+TEST_F(ChartExport, PngHasThePageSizeAndAPictureThatFillsIt) {
+    struct SizeCase {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const SizeCase sizes[] = {{{}, 1024, 768}, {{"--size", "400x600", "--full"}, 400, 600}};
+    for (const SizeCase& size : sizes) {
+        SCOPED_TRACE(size.width);
+        const auto run = chart(size.args, "chart.png");
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        const Picture png = read_png(m_folder.path() / "chart.png");
+        ASSERT_EQ(png.width, size.width);
+        ASSERT_EQ(png.height, size.height);
+        int left = png.width, right = -1, top = png.height, bottom = -1;
+        long black = 0, red = 0;
+        for (int row = 0; row < png.height; ++row)
+            for (int x = 0; x < png.width; ++x) {
+                const unsigned int p = png.pixel(x, row);
+                if (p == 0xFFFFFFu)
+                    continue;
+                black += p == 0x000000u;
+                red += p == 0xFF0000u;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        EXPECT_GT(black, 2000) << "lines and labels";
+        EXPECT_GT(red, 20) << "the moving average";
+        // The measured box, widened by 5 units, fills the page in its tighter direction and
+        // is centred in the other.
+        const bool fills_width = left <= 3 && right >= png.width - 4;
+        const bool fills_height = top <= 3 && bottom >= png.height - 4;
+        EXPECT_TRUE(fills_width || fills_height)
+            << left << " " << right << " " << top << " " << bottom;
+        if (fills_width)
+            EXPECT_NEAR(top, png.height - 1 - bottom, 3);
+        else
+            EXPECT_NEAR(left, png.width - 1 - right, 3);
+    }
+}
+
+TEST_F(ChartExport, SvgAndPdfTextIsTheChartsLabels) {
+    for (const ChartCase& c : chart_cases) {
+        SCOPED_TRACE(c.name);
+        const auto svg_run = chart(c.args, "chart.svg");
+        ASSERT_EQ(svg_run.exit_code, 0) << svg_run.err;
+        EXPECT_EQ(svg_run.err, "");
+        EXPECT_EQ(svg_texts(m_folder.read("chart.svg")), c.labels);
+
+        const auto pdf_run = chart(c.args, "chart.PDF");
+        ASSERT_EQ(pdf_run.exit_code, 0) << pdf_run.err;
+        EXPECT_EQ(pdf_lines(m_folder.path() / "chart.PDF"), trimmed(c.labels));
+    }
+}
+
+// The font size of the first label of an SVG.
+std::string first_font_size(const std::string& svg) {
+    static const std::regex size(R"re(<text[^>]*font-size="([0-9]+)")re");
+    std::smatch match;
+    return std::regex_search(svg, match, size) ? match[1].str() : std::string();
+}
+
+TEST_F(ChartExport, LabelsAreInTheProfilesChartFontUnlessItsEntryIsDamaged) {
+    ASSERT_EQ(chart({}, "default.svg").exit_code, 0);
+    const std::string default_size = first_font_size(m_folder.read("default.svg"));
+    ASSERT_NE(default_size, "");
+
+    FATTRS font{};
+    font.usRecordLength = sizeof font;
+    std::strcpy(font.szFacename, "DejaVu Serif");
+    font.fsFontUse = FATTR_FONTUSE_OUTLINE;
+    const SIZEF box{1048512, 1048512}; // 12 points at 96 dpi
+    write_font_profile(&font, sizeof font, &box, sizeof box);
+    auto run = chart({}, "chart.svg");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::string svg = m_folder.read("chart.svg");
+    EXPECT_EQ(svg_families(svg), std::set<std::string>{"DejaVu Serif"});
+    EXPECT_NE(first_font_size(svg), default_size);
+
+    FATTRS unended = font;
+    std::memset(unended.szFacename, 'A', sizeof unended.szFacename);
+    const std::string long_record(sizeof font + 4, '\0');
+    struct Damage {
+        const char* name;
+        const void* font;
+        ULONG cb_font;
+    };
+    const Damage damaged_fonts[] = {
+        {"face without its end", &unended, sizeof unended},
+        {"short font record", &font, sizeof font - 1},
+        {"long font record", long_record.data(), static_cast<ULONG>(long_record.size())},
+    };
+    for (const Damage& d : damaged_fonts) {
+        SCOPED_TRACE(d.name);
+        write_font_profile(d.font, d.cb_font, &box, sizeof box);
+        run = chart({}, "chart.svg");
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        svg = m_folder.read("chart.svg");
+        EXPECT_EQ(svg_families(svg).count("DejaVu Serif"), 0u);
+        EXPECT_EQ(svg_texts(svg), chart_cases[0].labels);
+    }
+
+    // A damaged box leaves the face; its labels get the default box, never no size at all.
+    const SIZEF zero{0, 0};
+    const SIZEF negative{-1048512, 1048512};
+    const SIZEF huge{2000 << 16, 2000 << 16};
+    for (const SIZEF& bad : {zero, negative, huge}) {
+        SCOPED_TRACE(bad.cx);
+        write_font_profile(&font, sizeof font, &bad, sizeof bad);
+        ASSERT_EQ(chart({}, "chart.svg").exit_code, 0);
+        svg = m_folder.read("chart.svg");
+        EXPECT_EQ(svg_families(svg), std::set<std::string>{"DejaVu Serif"});
+        EXPECT_EQ(first_font_size(svg), default_size);
+        EXPECT_EQ(svg_texts(svg), chart_cases[0].labels);
+    }
+    write_font_profile(&font, sizeof font, &box, sizeof box - 1);
+    ASSERT_EQ(chart({}, "chart.svg").exit_code, 0);
+    EXPECT_EQ(first_font_size(m_folder.read("chart.svg")), default_size) << "a short box";
+}
+
+TEST_F(ChartExport, RefusalsWriteNothing) {
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> args;
+        int exit_code;
+        const char* err;
+    };
+    const Refusal refusals[] = {
+        {"missing track",
+         {"chart", "--out", "chart.png", "msft"},
+         1,
+         "Open file error: ReadPData: Can't find MSFT.QTS to open!\n"},
+        {"size without a height",
+         {"chart", "--size", "640", "--out", "chart.png", "ibm"},
+         2,
+         "quotara-track: --size takes WIDTHxHEIGHT"},
+        {"size of zero",
+         {"chart", "--size", "0x480", "--out", "chart.png", "ibm"},
+         2,
+         "quotara-track: --size takes WIDTHxHEIGHT"},
+        {"size too large",
+         {"chart", "--size", "640x16385", "--out", "chart.png", "ibm"},
+         2,
+         "quotara-track: --size takes WIDTHxHEIGHT"},
+        {"size with a sign",
+         {"chart", "--size", "+640x480", "--out", "chart.png", "ibm"},
+         2,
+         "quotara-track: --size takes WIDTHxHEIGHT"},
+        {"no out", {"chart", "ibm"}, 2, "quotara-track: chart needs --out FILE"},
+        {"bad period",
+         {"chart", "--period", "7", "--out", "chart.png", "ibm"},
+         2,
+         "quotara-track: --period takes"},
+        {"two symbols",
+         {"chart", "--out", "chart.png", "ibm", "msft"},
+         2,
+         "quotara-track: chart needs exactly one symbol"},
+        {"unknown format",
+         {"chart", "--out", "chart.gif", "ibm"},
+         1,
+         "quotara-track: cannot write chart.gif: A picture file name ends with .png, .svg or "
+         ".pdf.\n"},
+        {"unwritable out",
+         {"chart", "--out", "no-such-folder/chart.png", "ibm"},
+         1,
+         "quotara-track: cannot write no-such-folder/chart.png: Cannot write "
+         "no-such-folder/chart.png"},
+        {"too few days for the average",
+         {"chart", "--period", "30", "--out", "chart.png", "ibm"},
+         1,
+         "X Day Average: You need moving_avg + 5 more days data"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const auto run = run_tool(r.args);
+        EXPECT_EQ(run.exit_code, r.exit_code);
+        EXPECT_EQ(run.err.rfind(r.err, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(m_folder.exists("chart.png"));
+        EXPECT_FALSE(m_folder.exists("chart.gif"));
+    }
+    EXPECT_FALSE(m_folder.exists("quotara.ini")) << "reading the font creates no profile";
+}
+
+} // namespace

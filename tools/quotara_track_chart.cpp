@@ -1,0 +1,197 @@
+// quotara-track chart: the window's picture of a track, drawn into a file. The track is loaded
+// as the chart commands load it, the picture measured as the sizing pass measures it, fitted
+// to the page by the fit transform and drawn by DoDraw: what the file shows is what the window
+// shows at that size.
+#include "quotara_track.h"
+
+#include "chart_font_profile.h"
+#include "console.h"
+#include "do_draw.h"
+#include "draw_inputs.h"
+#include "fit_transform.h"
+#include "loaded_track.h"
+#include "measure_picture.h"
+#include "paths.h"
+#include "pmgpi.h"
+#include "pmpage.h"
+#include "pmspl.h"
+#include "pmwin.h"
+#include "res_ids.h"
+#include "trackdata.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace quotara_track {
+namespace {
+
+constexpr LONG default_width = 1024;
+constexpr LONG default_height = 768;
+constexpr const char* profile_name = "quotara.ini";
+
+struct ChartRequest {
+    bool is_full = false;
+    int period_days = DEFAULT_PERIOD;
+    LONG width = default_width;
+    LONG height = default_height;
+    std::string out;
+    std::string symbol;
+};
+
+// A side of 1 to CX_PAGE_MAX pels, in decimal digits only.
+bool parse_side(const std::string& text, LONG* side) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    LONG value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > CX_PAGE_MAX)
+        return false;
+    *side = value;
+    return true;
+}
+
+bool parse_size(const std::string& text, LONG* width, LONG* height) {
+    const auto x = text.find_first_of("xX");
+    return x != std::string::npos && parse_side(text.substr(0, x), width) &&
+           parse_side(text.substr(x + 1), height);
+}
+
+// Returns 0 with *request filled, or the usage error's exit code.
+int parse_request(const std::vector<std::string>& args, ChartRequest* request) {
+    std::vector<std::string> symbols;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--full") {
+            request->is_full = true;
+        } else if (arg == "--period") {
+            if (!has_value || !parse_period(args[++i], &request->period_days))
+                return usage_error("--period takes 3, 5, 10, 21 or 30");
+        } else if (arg == "--size") {
+            if (!has_value || !parse_size(args[++i], &request->width, &request->height))
+                return usage_error(
+                    ("--size takes WIDTHxHEIGHT in pels, each 1 to " + std::to_string(CX_PAGE_MAX))
+                        .c_str());
+        } else if (arg == "--out") {
+            if (!has_value || args[i + 1].empty())
+                return usage_error("--out takes a file name");
+            request->out = args[++i];
+        } else if (arg.starts_with("--")) {
+            return usage_error(("unknown option \"" + arg + "\"").c_str());
+        } else {
+            symbols.push_back(arg);
+        }
+    }
+    if (request->out.empty())
+        return usage_error("chart needs --out FILE");
+    if (symbols.size() != 1)
+        return usage_error("chart needs exactly one symbol");
+    request->symbol = upper_symbol(symbols[0]);
+    return 0;
+}
+
+std::string device_error() {
+    char text[512] = {};
+    DevQueryLastErrorText(text, sizeof text);
+    return text;
+}
+
+// The chart font as the program keeps it; a working folder without a profile has none (and
+// gets none: reading must not create the file).
+void read_chart_font(HAB hab, FATTRS* font, SIZEF* box) {
+    const std::string path = platform::resolve_path(profile_name);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error))
+        return;
+    const HINI hini = PrfOpenProfile(hab, profile_name);
+    if (!hini) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Open Profile Error!", "GetFontProfile", 0,
+                      MB_OK | MB_MOVEABLE);
+        return;
+    }
+    QueryChartFontEntries(hini, font, box);
+    PrfCloseProfile(hini);
+}
+
+// A page device with its presentation space, released in reverse order.
+class Page {
+  public:
+    Page(HAB hab, const ChartRequest& request) {
+        m_hdc = DevOpenPageDC(request.out.c_str(), request.width, request.height);
+        if (!m_hdc)
+            return;
+        const SIZEL page_size{0, 0};
+        m_hps =
+            GpiCreatePS(hab, m_hdc, &page_size, PU_PELS | GPIF_DEFAULT | GPIT_MICRO | GPIA_ASSOC);
+    }
+    ~Page() {
+        if (m_hps)
+            GpiDestroyPS(m_hps);
+        if (m_hdc)
+            DevCloseDC(m_hdc);
+    }
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    HDC hdc() const { return m_hdc; }
+    HPS hps() const { return m_hps; }
+
+  private:
+    HDC m_hdc = 0;
+    HPS m_hps = 0;
+};
+
+int cannot_write(const ChartRequest& request, const std::string& why) {
+    std::fprintf(stderr, "quotara-track: cannot write %s: %s\n", request.out.c_str(), why.c_str());
+    return 1;
+}
+
+int cannot_draw(const ChartRequest& request) {
+    std::fprintf(stderr, "quotara-track: the chart of %s cannot be drawn\n",
+                 request.symbol.c_str());
+    return 1;
+}
+
+} // namespace
+
+int run_chart(const std::vector<std::string>& args) {
+    ChartRequest request;
+    if (const int usage = parse_request(args, &request); usage != 0)
+        return usage;
+
+    platform::use_offscreen_host();
+    const HAB hab = WinInitialize(0);
+    if (!hab)
+        return 1;
+    Page page(hab, request);
+    if (!page.hdc())
+        return cannot_write(request, device_error());
+    if (!page.hps())
+        return cannot_write(request, "no presentation space for the page");
+
+    DRAWINPUTS inputs{};
+    inputs.ulShowChart = request.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
+    read_chart_font(hab, &inputs.fAttrs, &inputs.sizef);
+
+    LoadedTrack track;
+    if (!track.load(request.symbol, request.period_days))
+        return 1;
+
+    DRAWSTATE state{};
+    if (MeasurePicture(page.hps(), page.hdc(), &inputs, 0, &state.rclBounds) != DRAW_DONE)
+        return cannot_draw(request);
+    const RECTL target{0, 0, request.width, request.height};
+    Transform(&state, page.hps(), &target);
+    state.fGoAhead = 1;
+    if (DoDraw(page.hps(), &state, &inputs, 0) != DRAW_DONE)
+        return cannot_draw(request);
+    if (!DevSavePageDC(page.hdc()))
+        return cannot_write(request, device_error());
+    return 0;
+}
+
+} // namespace quotara_track
