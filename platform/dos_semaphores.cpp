@@ -29,7 +29,8 @@ struct Waitable {
     std::mutex mutex;
     std::condition_variable cv;
     bool is_closed = false;
-    Wakers watches; // guarded by mutex
+    Wakers watches;          // guarded by mutex
+    std::size_t waiters = 0; // threads blocked on it or watching it; guarded by mutex
 };
 
 // Watches on every semaphore; the count lets a change skip the lock when there are none.
@@ -44,11 +45,7 @@ EveryWatches& every_watches() {
     return watches;
 }
 
-// With the waitable's mutex held: wakes its waiters and tells its watches.
-void notify_changed(Waitable& waitable) {
-    waitable.cv.notify_all();
-    for (const auto& entry : waitable.watches)
-        entry.second();
+void notify_every_watch() {
     EveryWatches& every = every_watches();
     if (every.count.load() == 0)
         return;
@@ -57,16 +54,47 @@ void notify_changed(Waitable& waitable) {
         entry.second();
 }
 
+// With the waitable's mutex held: wakes its waiters and tells its watches.
+void notify_changed(Waitable& waitable) {
+    waitable.cv.notify_all();
+    for (const auto& entry : waitable.watches)
+        entry.second();
+    notify_every_watch();
+}
+
+// With the waitable's mutex held, for as long as a thread waits on it; the test kit's probe
+// hears of every change.
+class CountedWaiter {
+  public:
+    explicit CountedWaiter(Waitable& waitable) : m_waitable(waitable) {
+        ++m_waitable.waiters;
+        notify_every_watch();
+    }
+    ~CountedWaiter() {
+        --m_waitable.waiters;
+        notify_every_watch();
+    }
+    CountedWaiter(const CountedWaiter&) = delete;
+    CountedWaiter& operator=(const CountedWaiter&) = delete;
+
+  private:
+    Waitable& m_waitable;
+};
+
 class OneWatch : public SemWatch {
   public:
     OneWatch(std::shared_ptr<Waitable> waitable, std::function<void()> wake)
         : m_waitable(std::move(waitable)), m_id(g_next_watch_id++) {
         std::lock_guard lock(m_waitable->mutex);
         m_waitable->watches.emplace(m_id, std::move(wake));
+        ++m_waitable->waiters;
+        notify_every_watch();
     }
     ~OneWatch() override {
         std::lock_guard lock(m_waitable->mutex);
         m_waitable->watches.erase(m_id);
+        --m_waitable->waiters;
+        notify_every_watch();
     }
 
   private:
@@ -121,11 +149,14 @@ bool wait_on_clock(const std::shared_ptr<Waitable>& waitable, std::unique_lock<s
         return true;
     if (timeout_ms == SEM_IMMEDIATE_RETURN)
         return false;
-    if (timeout_ms == SEM_INDEFINITE_WAIT) {
+    const std::int64_t deadline = timeout_ms == SEM_INDEFINITE_WAIT
+                                      ? platform::host::kNoDeadline
+                                      : platform::host::deadline_after_ms(timeout_ms);
+    const CountedWaiter counted(*waitable);
+    if (deadline == platform::host::kNoDeadline) {
         waitable->cv.wait(lock, is_ready);
         return true;
     }
-    const std::int64_t deadline = platform::host::deadline_after_ms(timeout_ms);
     ClockWakeup wakeup(waitable);
     return platform::host::wait_until_layer_ms(waitable->cv, lock, deadline, is_ready);
 }
@@ -284,6 +315,20 @@ std::unique_ptr<SemWatch> watch_mutex_sem(HMTX hmtx, std::function<void()> wake)
 
 std::unique_ptr<SemWatch> watch_every_sem(std::function<void()> wake) {
     return std::make_unique<EveryWatch>(std::move(wake));
+}
+
+} // namespace platform::host
+
+namespace platform::host {
+
+std::size_t sem_waiters(ULONG handle) {
+    std::shared_ptr<Waitable> waitable = events().get(handle);
+    if (!waitable)
+        waitable = mutexes().get(handle);
+    if (!waitable)
+        return 0;
+    std::lock_guard lock(waitable->mutex);
+    return waitable->waiters;
 }
 
 } // namespace platform::host

@@ -20,12 +20,13 @@ APIRET wait_serving(TryOnce try_once,
     auto queue = current_queue();
     if (!queue || timeout_ms == SEM_IMMEDIATE_RETURN)
         return try_once(timeout_ms);
+    // Measured from the call, before the watch shows the thread as waiting.
+    const std::int64_t deadline =
+        timeout_ms == SEM_INDEFINITE_WAIT ? kNoDeadline : deadline_after_ms(timeout_ms);
     Queue* const waiter = queue.get(); // kept alive by queue until the watch has ended
     const auto watched = watch(handle, [waiter] { wake_queue(*waiter); });
     if (!watched)
         return try_once(SEM_IMMEDIATE_RETURN); // names no semaphore: reports the error
-    const std::int64_t deadline =
-        timeout_ms == SEM_INDEFINITE_WAIT ? kNoDeadline : deadline_after_ms(timeout_ms);
     for (;;) {
         const std::uint64_t seen_seq = wake_seq_of(*queue);
         const APIRET rc = try_once(SEM_IMMEDIATE_RETURN);

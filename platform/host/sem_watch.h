@@ -9,6 +9,7 @@
 
 #include "pmtypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -22,7 +23,10 @@ class SemWatch {
 // Null when the handle names no semaphore.
 std::unique_ptr<SemWatch> watch_event_sem(HEV hev, std::function<void()> wake);
 std::unique_ptr<SemWatch> watch_mutex_sem(HMTX hmtx, std::function<void()> wake);
-// Every post, release and close of any semaphore.
+// Every post, release and close of any semaphore, and every change of sem_waiters.
 std::unique_ptr<SemWatch> watch_every_sem(std::function<void()> wake);
+
+// How many threads wait on the semaphore (event or mutex) now, watches included.
+std::size_t sem_waiters(ULONG handle);
 
 } // namespace platform::host

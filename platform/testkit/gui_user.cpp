@@ -201,14 +201,6 @@ bool is_wait_pointer_shown() {
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
-std::size_t sends_waiting(HMQ hmq) {
-    auto queue = platform::host::find_queue(hmq);
-    if (!queue)
-        return 0;
-    std::lock_guard lock(queue->mutex);
-    return queue->sent_calls.size();
-}
-
 std::vector<int> help_panels_shown() {
     return platform::host::shown_help_panels();
 }

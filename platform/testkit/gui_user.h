@@ -5,7 +5,6 @@
 
 #include "pmtypes.h"
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,9 +61,6 @@ void close_frame(HWND frame);
 void move_pointer(POINTL desktop);
 // Whether the program's wait pointer is showing.
 bool is_wait_pointer_shown();
-
-// Calls handed by WinSendMsg to the queue's thread that it has not taken yet.
-std::size_t sends_waiting(HMQ hmq);
 
 // Help panels shown by the help window so far, in order.
 std::vector<int> help_panels_shown();
