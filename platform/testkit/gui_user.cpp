@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <QWidget>
 #include <chrono>
@@ -169,6 +170,11 @@ void resize_client(HWND frame, int cx, int cy) {
         return;
     top->resize(top->width() + cx - client->width(), top->height() + cy - client->height());
     pump_until([&] { return client->width() == cx && client->height() == cy; }, 2000);
+}
+
+bool is_on_screen(HWND frame) {
+    QWidget* top = top_of(frame);
+    return top != nullptr && top->windowHandle() != nullptr && top->windowHandle()->isExposed();
 }
 
 void minimize(HWND frame) {

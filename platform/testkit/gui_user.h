@@ -50,6 +50,9 @@ bool press_help_on_menu_item(HWND frame, USHORT id);
 // Opens a pull-down with nothing highlighted and presses F1 there.
 bool press_help_on_pulldown(HWND frame, USHORT id);
 
+// Whether the window system shows the frame now (it is mapped and exposed).
+bool is_on_screen(HWND frame);
+
 // Window manager actions on the frame.
 void resize_client(HWND frame, int cx, int cy);
 void minimize(HWND frame);
