@@ -25,8 +25,7 @@ Slot g_slots[4];
 
 void record_param(ULONG_PTR param) {
     g_slots[param].param = param + 100;
-    while (!g_slots[param].may_end)
-        std::this_thread::sleep_for(1ms);
+    g_slots[param].may_end.wait(false);
     g_slots[param].has_ended = true;
 }
 
@@ -76,6 +75,7 @@ TEST(DosThreads, ThreadRunsWithItsParamAndIsAwaited) {
     TID tid = first;
     EXPECT_NE(DosWaitThread(&tid, DCWW_NOWAIT), NO_ERROR); // still running
     g_slots[1].may_end = true;
+    g_slots[1].may_end.notify_all();
     EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
     EXPECT_TRUE(g_slots[1].has_ended);
     EXPECT_EQ(g_slots[1].param, 101u);
