@@ -135,7 +135,7 @@ std::uint64_t wake_seq_of(Queue& queue);
 // this thread when the window procedure is entered for it (a posted message), else false.
 bool take_dispatched_message(HWND hwnd, ULONG msg);
 
-// GUI thread: records where the windows shown by the widgets of top (and top) now are.
+// GUI thread: records where on the desktop every window shown by a widget now is.
 void refresh_desktop_origins();
 // GUI thread, once the QApplication exists: follows the pointer for WinQueryPointerPos and
 // WinSetPointer.
