@@ -15,9 +15,9 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <QWidget>
 #include <chrono>
 #include <cstdint>
 
