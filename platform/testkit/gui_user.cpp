@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -99,6 +100,19 @@ void wake_pump() {
             dispatcher->wakeUp();
     }
 }
+
+// The host's file watcher reports through the event loop, which wakes the pump by itself.
+struct FileWakeup::Watcher {
+    QFileSystemWatcher watcher;
+};
+
+FileWakeup::FileWakeup(const std::vector<std::string>& paths)
+    : m_watcher(std::make_unique<Watcher>()) {
+    for (const std::string& path : paths)
+        m_watcher->watcher.addPath(QString::fromStdString(path));
+}
+
+FileWakeup::~FileWakeup() = default;
 
 bool quit_seen() {
     return g_quit_seen;

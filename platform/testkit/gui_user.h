@@ -6,6 +6,7 @@
 #include "pmtypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
 void pump_for(int ms);
 // Any thread: makes a pump_until in progress check its condition again.
 void wake_pump();
+
+// While it lives, every change to one of these files (existing ones: another process writes
+// them, say) wakes pump_until, so a condition on their content is seen as it comes true.
+class FileWakeup {
+  public:
+    explicit FileWakeup(const std::vector<std::string>& paths);
+    ~FileWakeup();
+    FileWakeup(const FileWakeup&) = delete;
+    FileWakeup& operator=(const FileWakeup&) = delete;
+
+  private:
+    struct Watcher;
+    std::unique_ptr<Watcher> m_watcher;
+};
 bool quit_seen();
 void reset_quit_seen();
 
