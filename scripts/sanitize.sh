@@ -22,5 +22,14 @@ SUPP
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$build/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export QT_QPA_PLATFORM=offscreen
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "$@"
+if [ $# -gt 0 ]; then
+  exec ctest --output-on-failure -j"$jobs" "$@"
+fi
+# The journeys time the program's exit, which the leak check lengthens: they run on their own,
+# after the rest, so that the load of the other tests does not add to it.
+status=0
+ctest --output-on-failure -j"$jobs" -E '^journey_' || status=$?
+ctest --output-on-failure -R '^journey_' || status=$?
+exit "$status"
