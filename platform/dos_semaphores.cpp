@@ -1,25 +1,124 @@
 // Mutex and event semaphores. Each semaphore is a small state guarded by a std::mutex with a
 // condition variable; timed requests measure their limit on the layer clock. On the virtual
 // clock nothing moves in real time, so a timed waiter registers a clock listener that wakes it
-// whenever the clock advances, and it re-checks its deadline then.
+// whenever the clock advances, and it re-checks its deadline then. Watches (sem_watch.h) are
+// told of every change that may let a waiter go on.
 #include "doscalls.h"
 
 #include "clock.h"
+#include "clock_wait.h"
 #include "handle_table.h"
+#include "sem_watch.h"
 
-#include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace {
 
+using platform::host::SemWatch;
+
+using Wakers = std::map<std::uint64_t, std::function<void()>>;
+
+std::atomic<std::uint64_t> g_next_watch_id{1};
+
 struct Waitable {
     std::mutex mutex;
     std::condition_variable cv;
     bool is_closed = false;
+    Wakers watches;          // guarded by mutex
+    std::size_t waiters = 0; // threads blocked on it or watching it; guarded by mutex
+};
+
+// Watches on every semaphore; the count lets a change skip the lock when there are none.
+struct EveryWatches {
+    std::mutex mutex;
+    Wakers wakers;
+    std::atomic<std::size_t> count{0};
+};
+
+EveryWatches& every_watches() {
+    static auto& watches = *new EveryWatches; // never destroyed: used until the process ends
+    return watches;
+}
+
+void notify_every_watch() {
+    EveryWatches& every = every_watches();
+    if (every.count.load() == 0)
+        return;
+    std::lock_guard lock(every.mutex);
+    for (const auto& entry : every.wakers)
+        entry.second();
+}
+
+// With the waitable's mutex held: wakes its waiters and tells its watches.
+void notify_changed(Waitable& waitable) {
+    waitable.cv.notify_all();
+    for (const auto& entry : waitable.watches)
+        entry.second();
+    notify_every_watch();
+}
+
+// With the waitable's mutex held, for as long as a thread waits on it; the test kit's probe
+// hears of every change.
+class CountedWaiter {
+  public:
+    explicit CountedWaiter(Waitable& waitable) : m_waitable(waitable) {
+        ++m_waitable.waiters;
+        notify_every_watch();
+    }
+    ~CountedWaiter() {
+        --m_waitable.waiters;
+        notify_every_watch();
+    }
+    CountedWaiter(const CountedWaiter&) = delete;
+    CountedWaiter& operator=(const CountedWaiter&) = delete;
+
+  private:
+    Waitable& m_waitable;
+};
+
+class OneWatch : public SemWatch {
+  public:
+    OneWatch(std::shared_ptr<Waitable> waitable, std::function<void()> wake)
+        : m_waitable(std::move(waitable)), m_id(g_next_watch_id++) {
+        std::lock_guard lock(m_waitable->mutex);
+        m_waitable->watches.emplace(m_id, std::move(wake));
+        ++m_waitable->waiters;
+        notify_every_watch();
+    }
+    ~OneWatch() override {
+        std::lock_guard lock(m_waitable->mutex);
+        m_waitable->watches.erase(m_id);
+        --m_waitable->waiters;
+        notify_every_watch();
+    }
+
+  private:
+    std::shared_ptr<Waitable> m_waitable;
+    std::uint64_t m_id;
+};
+
+class EveryWatch : public SemWatch {
+  public:
+    explicit EveryWatch(std::function<void()> wake) : m_id(g_next_watch_id++) {
+        EveryWatches& every = every_watches();
+        std::lock_guard lock(every.mutex);
+        every.wakers.emplace(m_id, std::move(wake));
+        every.count = every.wakers.size();
+    }
+    ~EveryWatch() override {
+        EveryWatches& every = every_watches();
+        std::lock_guard lock(every.mutex);
+        every.wakers.erase(m_id);
+        every.count = every.wakers.size();
+    }
+
+  private:
+    std::uint64_t m_id;
 };
 
 // Wakes the waiters of a waitable on every clock advance while it exists.
@@ -50,24 +149,16 @@ bool wait_on_clock(const std::shared_ptr<Waitable>& waitable, std::unique_lock<s
         return true;
     if (timeout_ms == SEM_IMMEDIATE_RETURN)
         return false;
-    if (timeout_ms == SEM_INDEFINITE_WAIT) {
+    const std::int64_t deadline = timeout_ms == SEM_INDEFINITE_WAIT
+                                      ? platform::host::kNoDeadline
+                                      : platform::host::deadline_after_ms(timeout_ms);
+    const CountedWaiter counted(*waitable);
+    if (deadline == platform::host::kNoDeadline) {
         waitable->cv.wait(lock, is_ready);
         return true;
     }
-    // A real clock reading is cut to whole milliseconds, so up to one has already passed:
-    // waiting one more never ends a wait early. The virtual clock reads exactly.
-    const std::int64_t deadline =
-        platform::clock::now_ms() + timeout_ms + (platform::clock::is_virtual() ? 0 : 1);
     ClockWakeup wakeup(waitable);
-    while (!is_ready()) {
-        const std::int64_t remaining = deadline - platform::clock::now_ms();
-        if (remaining <= 0)
-            return false;
-        // The cap lets a wait notice a switch between the real and the virtual clock.
-        waitable->cv.wait_for(lock,
-                              std::chrono::milliseconds(std::min<std::int64_t>(remaining, 100)));
-    }
-    return true;
+    return platform::host::wait_until_layer_ms(waitable->cv, lock, deadline, is_ready);
 }
 
 struct MutexSem : Waitable {
@@ -132,7 +223,7 @@ APIRET DosReleaseMutexSem(HMTX hmtx) {
         return ERROR_NOT_OWNER;
     if (--sem->request_count == 0) {
         sem->owner = {};
-        sem->cv.notify_all();
+        notify_changed(*sem);
     }
     return NO_ERROR;
 }
@@ -143,7 +234,7 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
         return ERROR_INVALID_HANDLE;
     std::lock_guard lock(sem->mutex);
     sem->is_closed = true;
-    sem->cv.notify_all();
+    notify_changed(*sem);
     return NO_ERROR;
 }
 
@@ -167,7 +258,7 @@ APIRET DosPostEventSem(HEV hev) {
         return ERROR_ALREADY_POSTED;
     }
     sem->post_count = 1;
-    sem->cv.notify_all();
+    notify_changed(*sem);
     return NO_ERROR;
 }
 
@@ -202,6 +293,42 @@ APIRET DosCloseEventSem(HEV hev) {
         return ERROR_INVALID_HANDLE;
     std::lock_guard lock(sem->mutex);
     sem->is_closed = true;
-    sem->cv.notify_all();
+    notify_changed(*sem);
     return NO_ERROR;
 }
+
+namespace platform::host {
+
+std::unique_ptr<SemWatch> watch_event_sem(HEV hev, std::function<void()> wake) {
+    auto sem = events().get(hev);
+    if (!sem)
+        return nullptr;
+    return std::make_unique<OneWatch>(std::move(sem), std::move(wake));
+}
+
+std::unique_ptr<SemWatch> watch_mutex_sem(HMTX hmtx, std::function<void()> wake) {
+    auto sem = mutexes().get(hmtx);
+    if (!sem)
+        return nullptr;
+    return std::make_unique<OneWatch>(std::move(sem), std::move(wake));
+}
+
+std::unique_ptr<SemWatch> watch_every_sem(std::function<void()> wake) {
+    return std::make_unique<EveryWatch>(std::move(wake));
+}
+
+} // namespace platform::host
+
+namespace platform::host {
+
+std::size_t sem_waiters(ULONG handle) {
+    std::shared_ptr<Waitable> waitable = events().get(handle);
+    if (!waitable)
+        waitable = mutexes().get(handle);
+    if (!waitable)
+        return 0;
+    std::lock_guard lock(waitable->mutex);
+    return waitable->waiters;
+}
+
+} // namespace platform::host

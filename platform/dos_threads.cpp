@@ -1,8 +1,11 @@
 // Threads of the control program, on POSIX threads so that the stack size can be set: the
 // program asks for the small stacks of the original, and the host libraries need far more, so
 // every request is raised to at least 1 MiB. Thread ids are small numbers per process; 1 is
-// the main thread, created threads count up from 2 and are not reused. A thread is detached
-// at creation; its record stays until DosWaitThread has seen it end.
+// the main thread, created threads count up from 2 and are not reused. A thread's record stays
+// until DosWaitThread has seen it end. Host threads are joined once their function has
+// returned (at the next DosCreateThread, or when the process exits), so the process never
+// ends while a thread is still tearing down its thread-local state (the host libraries' caches
+// would then look lost to a leak checker).
 #include "doscalls.h"
 
 #include <link.h>
@@ -17,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,8 @@ struct Registry {
     std::condition_variable ended_cv;
     TID next_tid = 2;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
+    // Host threads whose function has returned and that nobody has joined yet.
+    std::vector<pthread_t> finishing;
 };
 
 // Never destroyed: detached threads may still use it while the process exits.
@@ -74,9 +80,23 @@ extern "C" void* thread_start(void* arg) {
     {
         std::lock_guard lock(r.mutex);
         record->has_ended = true;
+        r.finishing.push_back(pthread_self());
     }
     r.ended_cv.notify_all();
     return nullptr;
+}
+
+// Joins the threads that have finished their function: they only have their thread-local
+// state left to tear down, so this returns soon.
+void join_finishing_threads() {
+    Registry& r = registry();
+    std::vector<pthread_t> finishing;
+    {
+        std::lock_guard lock(r.mutex);
+        finishing.swap(r.finishing);
+    }
+    for (pthread_t thread : finishing)
+        pthread_join(thread, nullptr);
 }
 
 // glibc places a thread's static TLS blocks inside its stack; sanitizer runtimes make them
@@ -113,6 +133,9 @@ bool is_main_thread() {
 APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG_PTR param, ULONG /*flags*/, ULONG cbStack) {
     if (!ptid || !pfn)
         return ERROR_INVALID_PARAMETER;
+    static std::once_flag at_exit_once;
+    std::call_once(at_exit_once, [] { std::atexit(join_finishing_threads); });
+    join_finishing_threads();
     auto record = std::make_shared<ThreadRecord>();
     record->function = pfn;
     record->param = param;
@@ -133,7 +156,6 @@ APIRET DosCreateThread(TID* ptid, PFNTHREAD pfn, ULONG_PTR param, ULONG /*flags*
         *ptid = 0;
         return ERROR_NOT_ENOUGH_MEMORY;
     }
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_attr_setstacksize(&attr, stack_size_for(cbStack));
     auto holder = std::make_unique<std::shared_ptr<ThreadRecord>>(record);
     pthread_t thread;

@@ -5,11 +5,14 @@
 // Threads. A thread that calls WinCreateMsgQueue owns a queue; windows belong to the queue of
 // the thread that creates them. WinPostMsg and WinPostQueueMsg may be called from any thread
 // and wake the receiving thread. WinSendMsg calls the window procedure directly on the
-// window's own thread; from another thread it hands the call to the window's thread and waits.
-// WinInvalidateRect, WinQueryPointerPos, WinSetPointer, WinQueryWindowRect, WinWindowFromID,
-// WinGetPS, WinReleasePS and WinFillRect are safe from any thread. Every other call belongs to the
-// window's thread. The main thread's queue is served inside the host's event loop: WinGetMsg there
-// keeps the host's windows alive while it waits.
+// window's own thread; from another thread it hands the call to the window's thread and waits,
+// running the calls handed to its own thread meanwhile. No wait of the layer polls: a post, a
+// reply, a semaphore change or an advance of the layer clock wakes the waiter.
+// WinInvalidateRect, WinQueryPointerPos, WinSetPointer, WinMapWindowPoints, WinQueryWindowRect,
+// WinWindowFromID, WinGetPS, WinReleasePS and WinFillRect are safe from any thread and answer
+// alike on every thread. Every other call belongs to the window's thread. The main thread's queue
+// is served inside the host's event loop: WinGetMsg there keeps the host's windows alive while it
+// waits.
 //
 // Timer and paint messages are made when the queue is read: WM_TIMER when a timer is due and no
 // earlier message of the same timer waits, WM_PAINT for an invalidated window when no other
@@ -70,6 +73,8 @@ HAB WinInitialize(ULONG options);
 BOOL WinTerminate(HAB hab);
 // The calling thread's queue; cmsg is the room it asks for (0: the default).
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+// Drops what waits in the queue; a WinSendMsg from another thread that the queue has not taken
+// yet returns 0 (failure) to its sender, and later sends and posts to it fail.
 BOOL WinDestroyMsgQueue(HMQ hmq);
 // Waits for the next message of the calling thread's queue that passes the filter (0, 0: any).
 // Returns FALSE when the message taken is WM_QUIT.
@@ -81,6 +86,7 @@ BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msg
 MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Returns the procedure's answer, or 0 when the window or its queue is gone.
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- error information ----
@@ -186,6 +192,9 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwnd);
 constexpr LONG SPTR_ARROW = 1;
 constexpr LONG SPTR_WAIT = 3;
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG id, BOOL copy);
+// The wait pointer shows while the pointer stays over the window it was set over (set while the
+// pointer is over none of the program's windows, it shows nothing); when the pointer leaves
+// that window the arrow comes back by itself, as the window under the pointer sets its shape.
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 BOOL WinQueryPointerPos(HWND hwndDesktop, POINTL* pptl); // desktop coordinates
 
@@ -250,7 +259,8 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL* pswctl);
 
 // ---- waits that keep the calling thread's window work going ----
 // Like DosWaitEventSem and DosRequestMutexSem, but on a thread with a queue the layer goes on
-// delivering messages sent from other threads and the host's own window events while waiting.
+// running the calls other threads send to it while waiting; posted messages and the host's own
+// window events wait for the next read of the queue. Timed waits follow the layer clock.
 APIRET WinWaitEventSem(HEV hev, ULONG timeoutMs);
 APIRET WinRequestMutexSem(HMTX hmtx, ULONG timeoutMs);
 

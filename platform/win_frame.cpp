@@ -71,8 +71,14 @@ void SurfaceView::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(0, 0, surface->image);
 }
 
+void SurfaceView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    refresh_desktop_origins();
+}
+
 void SurfaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    refresh_desktop_origins();
     if (m_is_client)
         client_resized(m_hwnd, event->oldSize().width(), event->oldSize().height(), width(),
                        height());
@@ -128,9 +134,12 @@ void FrameView::remember_geometry() {
         return;
     const QRect g = frameGeometry();
     const int screen_height = screen_size_pels().height();
-    std::lock_guard lock(frame->mutex);
-    frame->rect =
-        RECTL{g.x(), screen_height - g.y() - g.height(), g.x() + g.width(), screen_height - g.y()};
+    {
+        std::lock_guard lock(frame->mutex);
+        frame->rect = RECTL{g.x(), screen_height - g.y() - g.height(), g.x() + g.width(),
+                            screen_height - g.y()};
+    }
+    refresh_desktop_origins();
 }
 
 void client_resized(HWND client, int old_cx, int old_cy, int cx, int cy) {
@@ -210,5 +219,6 @@ HWND WinCreateStdWindow(HWND /*hwndParent*/, ULONG flStyle, ULONG* pflCreateFlag
         view->show();
         client_view->setFocus(Qt::OtherFocusReason);
     }
+    refresh_desktop_origins();
     return frame->handle;
 }

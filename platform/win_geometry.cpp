@@ -12,6 +12,23 @@ RECTL window_rect_of(const Window& window) {
                  window.rect.yTop - window.rect.yBottom};
 }
 
+void refresh_desktop_origins() {
+    auto queue = gui_queue();
+    if (!queue)
+        return;
+    const int screen_height = screen_size_pels().height();
+    for (const auto& window : windows_of_queue(queue.get())) {
+        QWidget* widget = window->widget;
+        if (widget == nullptr)
+            continue;
+        const QPoint top_left = widget->mapToGlobal(QPoint(0, 0));
+        const POINTL origin{top_left.x(), screen_height - (top_left.y() + widget->height())};
+        std::lock_guard lock(window->mutex);
+        window->desktop_origin = origin;
+        window->has_desktop_origin = true;
+    }
+}
+
 void place_widget(Window& window) {
     if (!window.widget || window.kind == WindowKind::Client || window.kind == WindowKind::Dialog)
         return;
@@ -30,6 +47,7 @@ void place_widget(Window& window) {
     widget->setVisible(visible);
     if (visible)
         widget->raise();
+    refresh_desktop_origins();
 }
 
 void resize_surface(Window& window, int cx, int cy, bool keep_content) {
@@ -166,29 +184,34 @@ BOOL WinIsWindowVisible(HWND hwnd) {
     return window->visible ? TRUE : FALSE;
 }
 
-BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, POINTL* pptl, LONG count) {
-    // Offsets in desktop coordinates of each window's origin.
-    auto origin = [](HWND hwnd, POINTL* out) -> bool {
-        *out = POINTL{0, 0};
-        if (hwnd == HWND_DESKTOP)
-            return true;
+namespace {
+
+// The desktop position of the window's bottom-left corner: recorded for windows shown by a
+// widget, else its place in its parent added to the parent's. The same on every thread.
+bool desktop_origin_of(HWND hwnd, POINTL* out) {
+    *out = POINTL{0, 0};
+    for (int depth = 0; hwnd != HWND_DESKTOP && depth < 64; ++depth) {
         auto window = find_window(hwnd);
         if (!window)
             return false;
-        if (window->widget && is_gui_thread()) {
-            QWidget* w = window->widget;
-            const QPoint top_left = w->mapToGlobal(QPoint(0, 0));
-            out->x = top_left.x();
-            out->y = screen_size_pels().height() - (top_left.y() + w->height());
+        std::lock_guard lock(window->mutex);
+        if (window->has_desktop_origin) {
+            out->x += window->desktop_origin.x;
+            out->y += window->desktop_origin.y;
             return true;
         }
-        std::lock_guard lock(window->mutex);
-        out->x = window->rect.xLeft;
-        out->y = window->rect.yBottom;
-        return true;
-    };
+        out->x += window->rect.xLeft;
+        out->y += window->rect.yBottom;
+        hwnd = window->parent;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, POINTL* pptl, LONG count) {
     POINTL from, to;
-    if (pptl == nullptr || !origin(hwndFrom, &from) || !origin(hwndTo, &to))
+    if (pptl == nullptr || !desktop_origin_of(hwndFrom, &from) || !desktop_origin_of(hwndTo, &to))
         return FALSE;
     for (LONG i = 0; i < count; ++i) {
         pptl[i].x += from.x - to.x;

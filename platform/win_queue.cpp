@@ -3,6 +3,7 @@
 #include "win_core.h"
 
 #include "clock.h"
+#include "clock_wait.h"
 #include "handle_table.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,7 +15,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <limits>
 #include <string>
 
@@ -104,27 +104,47 @@ void block_gui(std::int64_t next_due) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
-void block_thread(Queue& queue, std::int64_t next_due, std::uint64_t seen_seq) {
-    std::unique_lock lock(queue.mutex);
-    if (!queue.posted.empty() || !queue.sent_calls.empty() || queue.wake_seq != seen_seq)
-        return;
-    if (next_due != std::numeric_limits<std::int64_t>::max() && !clock::is_virtual()) {
-        const std::int64_t delay = std::max<std::int64_t>(0, next_due - clock::now_ms());
-        queue.wakeup.wait_for(lock, std::chrono::milliseconds(delay));
-    } else {
-        // Woken by a post, an invalidation or an advance of the virtual clock (wake_seq keeps
-        // a wake-up between the checks and this wait from being lost). The limit only lets a
-        // switch between the real and the virtual clock be noticed.
-        queue.wakeup.wait_for(lock, std::chrono::milliseconds(clock::is_virtual() ? 50 : 1000),
-                              [&] { return queue.wake_seq != seen_seq; });
-    }
-}
+// The posted message WinDispatchMsg is handing to a window procedure on this thread.
+struct Dispatching {
+    HWND hwnd = 0;
+    ULONG msg = 0;
+    bool is_pending = false;
+};
+thread_local Dispatching t_dispatching;
 
 } // namespace
 
+std::uint64_t wake_seq_of(Queue& queue) {
+    std::lock_guard lock(queue.mutex);
+    return queue.wake_seq;
+}
+
+void block_on_queue(Queue& queue, std::uint64_t seen_seq, std::int64_t deadline_ms) {
+    // Woken by a post, a handed-over call, an invalidation, a semaphore watch or any change of
+    // the layer clock (wake_all_queues is a clock listener); wake_seq keeps a wake-up between
+    // the caller's checks and this wait from being lost.
+    std::unique_lock lock(queue.mutex);
+    wait_until_layer_ms(queue.wakeup, lock, deadline_ms, [&] {
+        // Not "a message is posted": one the caller's filter passes by would never let it wait.
+        return !queue.sent_calls.empty() || queue.wake_seq != seen_seq;
+    });
+}
+
+void finish_sent_call(SentCall& call, MRESULT result, bool is_failed) {
+    call.result = result;
+    call.is_failed = is_failed;
+    call.is_done = true;
+    if (call.reply_queue) {
+        wake_queue(*call.reply_queue);
+        return;
+    }
+    { std::lock_guard lock(call.mutex); }
+    call.done_cv.notify_all();
+}
+
 void run_sent_calls(Queue& queue) {
     for (;;) {
-        std::function<void()> call;
+        std::shared_ptr<SentCall> call;
         {
             std::lock_guard lock(queue.mutex);
             if (queue.sent_calls.empty())
@@ -132,8 +152,15 @@ void run_sent_calls(Queue& queue) {
             call = std::move(queue.sent_calls.front());
             queue.sent_calls.pop_front();
         }
-        call();
+        finish_sent_call(*call, call->work(), false);
     }
+}
+
+bool take_dispatched_message(HWND hwnd, ULONG msg) {
+    if (!t_dispatching.is_pending || t_dispatching.hwnd != hwnd || t_dispatching.msg != msg)
+        return false;
+    t_dispatching.is_pending = false;
+    return true;
 }
 
 std::shared_ptr<Queue> find_queue(HMQ hmq) {
@@ -217,7 +244,7 @@ bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last,
         if (queue.is_gui && is_gui_thread())
             block_gui(next_due);
         else
-            block_thread(queue, next_due, seen_seq);
+            block_on_queue(queue, seen_seq, next_due);
     }
 }
 
@@ -309,6 +336,8 @@ HAB WinInitialize(ULONG /*options*/) {
             g_gui_thread = std::this_thread::get_id();
             g_gui_dispatcher = QAbstractEventDispatcher::instance();
         }
+        if (has_gui())
+            start_pointer_tracking();
     }
     std::call_once(g_clock_listener_once,
                    [] { platform::clock::add_listener([] { wake_all_queues(); }); });
@@ -344,12 +373,17 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     auto queue = queue_table().remove(hmq);
     if (!queue)
         return FALSE;
+    std::deque<std::shared_ptr<SentCall>> undelivered;
     {
         std::lock_guard lock(queue->mutex);
         queue->destroyed = true;
         queue->posted.clear();
         queue->timers.clear();
+        undelivered.swap(queue->sent_calls);
     }
+    // Their senders would otherwise wait for ever.
+    for (const auto& call : undelivered)
+        finish_sent_call(*call, nullptr, true);
     if (t_queue == queue)
         t_queue.reset();
     return TRUE;
@@ -379,7 +413,11 @@ MRESULT WinDispatchMsg(HAB /*hab*/, const QMSG* pqmsg) {
     auto window = find_window(pqmsg->hwnd);
     if (!window || window->proc == nullptr)
         return nullptr;
-    return window->proc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    const Dispatching outer = t_dispatching; // a modal loop inside the procedure dispatches too
+    t_dispatching = Dispatching{pqmsg->hwnd, pqmsg->msg, true};
+    const MRESULT result = window->proc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    t_dispatching = outer;
+    return result;
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -411,20 +449,34 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return window->proc(hwnd, msg, mp1, mp2);
     // Hand the call to the window's thread and wait, serving our own handed-over calls so
     // that two threads sending to each other cannot lock up.
-    auto result = std::make_shared<std::promise<MRESULT>>();
-    auto future = result->get_future();
+    auto own = t_queue;
+    auto call = std::make_shared<SentCall>();
+    call->work = [window, hwnd, msg, mp1, mp2] { return window->proc(hwnd, msg, mp1, mp2); };
+    call->reply_queue = own;
     {
         std::lock_guard lock(window->queue->mutex);
-        if (window->queue->destroyed)
+        if (window->queue->destroyed) {
+            set_last_error(0x1001);
             return nullptr;
-        window->queue->sent_calls.push_back([window, hwnd, msg, mp1, mp2, result] {
-            result->set_value(window->proc(hwnd, msg, mp1, mp2));
-        });
+        }
+        window->queue->sent_calls.push_back(call);
     }
     wake_queue(*window->queue);
-    while (future.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
-        if (auto own = t_queue)
+    if (own) {
+        for (;;) {
             run_sent_calls(*own);
+            std::unique_lock lock(own->mutex);
+            own->wakeup.wait(lock, [&] { return call->is_done || !own->sent_calls.empty(); });
+            if (call->is_done)
+                break;
+        }
+    } else {
+        std::unique_lock lock(call->mutex);
+        call->done_cv.wait(lock, [&] { return call->is_done.load(); });
     }
-    return future.get();
+    if (call->is_failed) {
+        set_last_error(0x1001); // the window's queue was destroyed before it took the call
+        return nullptr;
+    }
+    return call->result;
 }

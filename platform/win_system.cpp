@@ -1,11 +1,9 @@
-// Mouse pointers, system values and the task list.
+// System values and the task list.
 #include "win_core.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <atomic>
 
 namespace platform::host {
 
@@ -51,39 +49,6 @@ unsigned int window_background_rgb() {
 } // namespace platform::host
 
 using namespace platform::host;
-
-namespace {
-
-// Pointer handles are the pointer ids themselves.
-std::atomic<bool> g_wait_shown{false};
-
-} // namespace
-
-HPOINTER WinQuerySysPointer(HWND /*hwndDesktop*/, LONG id, BOOL /*copy*/) {
-    return id == SPTR_ARROW || id == SPTR_WAIT ? static_cast<HPOINTER>(id) : 0;
-}
-
-BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptr) {
-    if (hptr != SPTR_ARROW && hptr != SPTR_WAIT)
-        return FALSE;
-    const bool wait = hptr == SPTR_WAIT;
-    run_on_gui([wait] {
-        if (wait && !g_wait_shown.exchange(true))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        else if (!wait && g_wait_shown.exchange(false))
-            QGuiApplication::restoreOverrideCursor();
-    });
-    return TRUE;
-}
-
-BOOL WinQueryPointerPos(HWND /*hwndDesktop*/, POINTL* pptl) {
-    if (pptl == nullptr)
-        return FALSE;
-    const QPoint pos = has_gui() ? QCursor::pos() : QPoint(0, 0);
-    pptl->x = pos.x();
-    pptl->y = screen_size_pels().height() - 1 - pos.y();
-    return TRUE;
-}
 
 LONG WinQuerySysValue(HWND /*hwndDesktop*/, LONG id) {
     const QSize screen = screen_size_pels();

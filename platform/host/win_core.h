@@ -31,6 +31,18 @@ struct Timer {
     std::int64_t due_ms;
 };
 
+// A WinSendMsg handed to another thread's queue. The sender waits until it is done; a call
+// still waiting when its queue is destroyed is done as failed.
+struct SentCall {
+    std::function<MRESULT()> work;
+    std::shared_ptr<struct Queue> reply_queue; // the sender's queue, woken when done (or null)
+    std::mutex mutex;                          // with done_cv: for a sender that has no queue
+    std::condition_variable done_cv;
+    MRESULT result = nullptr; // written before is_done is set
+    bool is_failed = false;
+    std::atomic<bool> is_done{false};
+};
+
 struct Queue {
     HMQ handle = 0;
     std::thread::id owner;
@@ -40,7 +52,7 @@ struct Queue {
     std::deque<QMSG> posted;
     std::vector<Timer> timers;
     // Calls handed over by WinSendMsg from other threads, run by the owner while it reads.
-    std::deque<std::function<void()>> sent_calls;
+    std::deque<std::shared_ptr<SentCall>> sent_calls;
     bool destroyed = false;
     std::uint64_t wake_seq = 0; // raised by every wake-up, so none is lost between checks
 };
@@ -58,7 +70,7 @@ struct Window {
     HWND handle = 0;
     WindowKind kind = WindowKind::Plain;
     std::string class_name;
-    PFNWP proc = nullptr;
+    std::atomic<PFNWP> proc{nullptr}; // the test kit may wrap it while other threads send
     ULONG class_style = 0;
     ULONG style = 0;
     HWND parent = 0;
@@ -72,6 +84,10 @@ struct Window {
     std::string text;
     std::vector<PVOID> words;
     RECTL rect{0, 0, 0, 0}; // position in the parent, pels, y up
+    // Windows shown by a widget: the desktop position of the bottom-left corner, kept by the
+    // GUI thread as the widget moves, so that every thread maps points alike.
+    bool has_desktop_origin = false;
+    POINTL desktop_origin{0, 0};
     bool visible = false;
     bool has_update = false;
     RECTL update{0, 0, 0, 0}; // in the window's own coordinates
@@ -107,6 +123,23 @@ bool take_message(Queue& queue, QMSG* out, HWND filter, ULONG first, ULONG last,
 
 // Runs the calls other threads handed to this queue's thread with WinSendMsg.
 void run_sent_calls(Queue& queue);
+// Ends a handed-over call and wakes its sender.
+void finish_sent_call(SentCall& call, MRESULT result, bool is_failed);
+
+// Blocks the calling (non-GUI or GUI) thread on its queue's condition variable until the queue
+// is woken after seen_seq, a call is handed to it, or the layer clock reaches deadline_ms.
+void block_on_queue(Queue& queue, std::uint64_t seen_seq, std::int64_t deadline_ms);
+std::uint64_t wake_seq_of(Queue& queue);
+
+// For the test kit's message log: true once for the message WinDispatchMsg is dispatching on
+// this thread when the window procedure is entered for it (a posted message), else false.
+bool take_dispatched_message(HWND hwnd, ULONG msg);
+
+// GUI thread: records where on the desktop every window shown by a widget now is.
+void refresh_desktop_origins();
+// GUI thread, once the QApplication exists: follows the pointer for WinQueryPointerPos and
+// WinSetPointer.
+void start_pointer_tracking();
 
 // Runs a piece of work on the GUI thread: at once when called there, else queued (never waits).
 void run_on_gui(std::function<void()> work);

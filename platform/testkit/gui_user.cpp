@@ -5,13 +5,22 @@
 #include "resources.h"
 #include "win_core.h"
 
+#include "sem_watch.h"
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cstdint>
 
 namespace testkit {
 namespace {
@@ -36,37 +45,74 @@ QWidget* client_of(HWND frame) {
     return view ? view->widget.data() : nullptr;
 }
 
-void serve_once() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QMSG msg;
-    bool took = false;
-    while (WinPeekMsg(0, &msg, 0, 0, 0, PM_REMOVE)) {
-        took = true;
+} // namespace
+
+bool pump_until(const std::function<bool()>& done, int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto is_late = [&] { return std::chrono::steady_clock::now() >= deadline; };
+    // Wakes the wait at the deadline; semaphore changes of other threads wake it too.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    const auto arm = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        limit.start(static_cast<int>(std::max<std::int64_t>(left.count() + 1, 1)));
+    };
+    // A timer of the host may end a little early: then it waits for the rest.
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        if (!is_late())
+            arm();
+    });
+    arm();
+    const auto semaphores = platform::host::watch_every_sem(wake_pump);
+    auto queue = platform::host::current_queue();
+    for (;;) {
+        if (done())
+            return true;
+        if (is_late())
+            return false;
+        if (!queue) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+            continue;
+        }
+        QMSG msg;
+        if (!platform::host::take_message(*queue, &msg, 0, 0, 0, true, true,
+                                          [&] { return done() || is_late(); }))
+            continue;
         if (msg.msg == WM_QUIT) {
             g_quit_seen = true;
             continue;
         }
         WinDispatchMsg(0, &msg);
     }
-    if (!took)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-} // namespace
-
-bool pump_until(const std::function<bool()>& done, int timeout_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        serve_once();
-    }
-    return true;
 }
 
 void pump_for(int ms) {
     pump_until([] { return false; }, ms);
 }
+
+void wake_pump() {
+    if (auto queue = platform::host::gui_queue()) {
+        platform::host::wake_queue(*queue);
+    } else if (qApp != nullptr) {
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(qApp->thread()))
+            dispatcher->wakeUp();
+    }
+}
+
+// The host's file watcher reports through the event loop, which wakes the pump by itself.
+struct FileWakeup::Watcher {
+    QFileSystemWatcher watcher;
+};
+
+FileWakeup::FileWakeup(const std::vector<std::string>& paths)
+    : m_watcher(std::make_unique<Watcher>()) {
+    for (const std::string& path : paths)
+        m_watcher->watcher.addPath(QString::fromStdString(path));
+}
+
+FileWakeup::~FileWakeup() = default;
 
 bool quit_seen() {
     return g_quit_seen;
@@ -140,6 +186,11 @@ void resize_client(HWND frame, int cx, int cy) {
     pump_until([&] { return client->width() == cx && client->height() == cy; }, 2000);
 }
 
+bool is_on_screen(HWND frame) {
+    QWidget* top = top_of(frame);
+    return top != nullptr && top->windowHandle() != nullptr && top->windowHandle()->isExposed();
+}
+
 void minimize(HWND frame) {
     if (QWidget* top = top_of(frame)) {
         top->showMinimized();
@@ -157,6 +208,17 @@ void restore(HWND frame) {
 void close_frame(HWND frame) {
     if (QWidget* top = top_of(frame))
         top->close();
+}
+
+void move_pointer(POINTL desktop) {
+    const int screen_height = platform::host::screen_size_pels().height();
+    QCursor::setPos(desktop.x, screen_height - 1 - desktop.y);
+    QCoreApplication::processEvents(QEventLoop::AllEvents); // the host's move, enter and leave
+}
+
+bool is_wait_pointer_shown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
 std::vector<int> help_panels_shown() {

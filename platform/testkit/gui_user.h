@@ -6,6 +6,7 @@
 #include "pmtypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,31 @@ namespace testkit {
 
 // Serves the calling thread's queue (as WinGetMsg/WinDispatchMsg would) and the GUI until
 // done() is true or timeout_ms of real time has passed; returns done(). A WM_QUIT taken here
-// sets quit_seen().
+// sets quit_seen(). It never polls: done() is checked again whenever the main thread is woken,
+// that is after every host event, every message posted or sent to it, every post, release or
+// close of any semaphore (so state other threads change under a layer lock is seen), every
+// primitive a Recording keeps, every message a MessageLog records and every advance of the
+// virtual clock. A worker that changes what done() reads in any other way calls wake_pump().
 bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// Serves the queue for a fixed time. Tests wait for a condition instead; this is for a test
+// that checks that something does not happen.
 void pump_for(int ms);
+// Any thread: makes a pump_until in progress check its condition again.
+void wake_pump();
+
+// While it lives, every change to one of these files (existing ones: another process writes
+// them, say) wakes pump_until, so a condition on their content is seen as it comes true.
+class FileWakeup {
+  public:
+    explicit FileWakeup(const std::vector<std::string>& paths);
+    ~FileWakeup();
+    FileWakeup(const FileWakeup&) = delete;
+    FileWakeup& operator=(const FileWakeup&) = delete;
+
+  private:
+    struct Watcher;
+    std::unique_ptr<Watcher> m_watcher;
+};
 bool quit_seen();
 void reset_quit_seen();
 
@@ -42,11 +65,20 @@ bool press_help_on_menu_item(HWND frame, USHORT id);
 // Opens a pull-down with nothing highlighted and presses F1 there.
 bool press_help_on_pulldown(HWND frame, USHORT id);
 
+// Whether the window system shows the frame now (it is mapped and exposed).
+bool is_on_screen(HWND frame);
+
 // Window manager actions on the frame.
 void resize_client(HWND frame, int cx, int cy);
 void minimize(HWND frame);
 void restore(HWND frame);
 void close_frame(HWND frame);
+
+// The mouse pointer, in desktop coordinates (y up), as a user's hand would move it: the host
+// sees the move, enters and leaves windows.
+void move_pointer(POINTL desktop);
+// Whether the program's wait pointer is showing.
+bool is_wait_pointer_shown();
 
 // Help panels shown by the help window so far, in order.
 std::vector<int> help_panels_shown();

@@ -1,6 +1,7 @@
 #include "recording.h"
 
 #include "gpi_recorder.h"
+#include "gui_user.h"
 
 namespace testkit {
 
@@ -15,8 +16,11 @@ Recording::Recording(HPS hps) : m_hps(hps) {
                         r.v_round,
                         r.control,
                         r.text};
-            std::lock_guard lock(m_mutex);
-            m_primitives.push_back(std::move(p));
+            {
+                std::lock_guard lock(m_mutex);
+                m_primitives.push_back(std::move(p));
+            }
+            wake_pump(); // a test may be waiting for what the draw thread draws
         });
 }
 

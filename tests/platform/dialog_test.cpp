@@ -298,9 +298,10 @@ TEST_F(Dialogs, ADialogIsCentredOnTheScreenAsTheProgramDoesIt) {
         const LONG y = (rect.yBottom + cy_screen - rect.yTop) / 2;
         EXPECT_TRUE(
             WinSetWindowPos(dialog, HWND_TOP, x, y, rect.xRight, rect.yTop, SWP_MOVE | SWP_SIZE));
-        testkit::pump_for(10);
-        SWP swp;
-        ASSERT_TRUE(WinQueryWindowPos(dialog, &swp));
+        // The window system places it when it gets round to it.
+        SWP swp{};
+        EXPECT_TRUE(testkit::pump_until(
+            [&] { return WinQueryWindowPos(dialog, &swp) && swp.x == x && swp.y == y; }));
         EXPECT_EQ(swp.x, x);
         EXPECT_EQ(swp.y, y);
         EXPECT_EQ(swp.cx, rect.xRight);

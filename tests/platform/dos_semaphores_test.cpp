@@ -2,6 +2,7 @@
 // layer clock (a virtual clock wakes them only when advanced past their deadline).
 #include "clock.h"
 #include "doscalls.h"
+#include "thread_probe.h"
 #include "virtual_clock.h"
 #include "watchdog.h"
 
@@ -21,13 +22,15 @@ template <class F> auto on_other_thread(F f) {
     return std::async(std::launch::async, f).get();
 }
 
-// Advances the virtual clock in small steps until the waiter is ready and returns the
-// virtual time that passed. A waiter that has not started yet just sees a later deadline.
-std::int64_t advance_until_ready(std::future<APIRET>& waiter, std::int64_t step_ms) {
-    const std::int64_t start = platform::clock::now_ms();
-    while (waiter.wait_for(2ms) != std::future_status::ready)
-        platform::clock::advance_ms(step_ms);
-    return platform::clock::now_ms() - start;
+// Once the waiter is blocked on the semaphore: advancing the virtual clock to one
+// millisecond before its limit leaves it waiting, the last millisecond ends the wait.
+APIRET advance_past_limit(ULONG hsem, std::future<APIRET>& waiter, std::int64_t limit_ms) {
+    EXPECT_TRUE(testkit::await_sem_waiters(hsem));
+    platform::clock::advance_ms(limit_ms - 1);
+    EXPECT_TRUE(testkit::await_sem_waiters(hsem)); // still (or again) waiting
+    EXPECT_EQ(waiter.wait_for(0ms), std::future_status::timeout);
+    platform::clock::advance_ms(1);
+    return waiter.get();
 }
 
 } // namespace
@@ -73,7 +76,7 @@ TEST(DosSemaphores, InitiallyOwnedMutexPassesToAWaiterOnRelease) {
         has_mutex = true;
         return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
     });
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(testkit::await_sem_waiters(mutex));
     EXPECT_FALSE(has_mutex);
     EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
     EXPECT_EQ(waiter.get(), NO_ERROR);
@@ -97,17 +100,14 @@ TEST(DosSemaphores, TimedMutexRequestFollowsTheVirtualClock) {
     HMTX mutex = 0;
     ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
     auto waiter = std::async(std::launch::async, [&] { return DosRequestMutexSem(mutex, 1000); });
-    // Real time passing does not end the wait.
-    EXPECT_EQ(waiter.wait_for(300ms), std::future_status::timeout);
-    EXPECT_GE(advance_until_ready(waiter, 50), 1000);
-    EXPECT_EQ(waiter.get(), ERROR_TIMEOUT);
+    EXPECT_EQ(advance_past_limit(mutex, waiter, 1000), ERROR_TIMEOUT);
 
     // A release during the wait hands the mutex over before the deadline.
     auto second = std::async(std::launch::async, [&] {
         const APIRET rc = DosRequestMutexSem(mutex, 60'000);
         return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
     });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(testkit::await_sem_waiters(mutex));
     EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
     EXPECT_EQ(second.get(), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
@@ -144,7 +144,7 @@ TEST(DosSemaphores, EventWaitEndsOnPostFromAnotherThread) {
     ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
     auto waiter =
         std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
-    EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout);
+    ASSERT_TRUE(testkit::await_sem_waiters(event));
     EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
     EXPECT_EQ(waiter.get(), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
@@ -157,19 +157,17 @@ TEST(DosSemaphores, TimedEventWaitFollowsTheVirtualClock) {
     ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
 
     auto waiter = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
-    EXPECT_EQ(waiter.wait_for(300ms), std::future_status::timeout);
-    EXPECT_GE(advance_until_ready(waiter, 1000), 20'000);
-    EXPECT_EQ(waiter.get(), ERROR_TIMEOUT);
+    EXPECT_EQ(advance_past_limit(event, waiter, 20'000), ERROR_TIMEOUT);
 
     // A sleep on the virtual clock is an advance too.
     auto sleeper_woken =
         std::async(std::launch::async, [&] { return DosWaitEventSem(event, 500); });
-    while (sleeper_woken.wait_for(2ms) != std::future_status::ready)
-        DosSleep(100);
+    ASSERT_TRUE(testkit::await_sem_waiters(event));
+    DosSleep(500);
     EXPECT_EQ(sleeper_woken.get(), ERROR_TIMEOUT);
 
     auto posted = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(testkit::await_sem_waiters(event));
     EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
     EXPECT_EQ(posted.get(), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
@@ -181,7 +179,7 @@ TEST(DosSemaphores, CloseWakesWaiters) {
     ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
     auto waiter =
         std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(testkit::await_sem_waiters(event));
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
     EXPECT_EQ(waiter.get(), ERROR_INVALID_HANDLE);
 }

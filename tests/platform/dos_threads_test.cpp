@@ -1,5 +1,5 @@
 // Threads: start with a parameter, small requested stacks raised, waiting, ending a thread
-// alone or the whole process, priorities recorded.
+// alone or the whole process, ended threads joined, priorities recorded.
 #include "doscalls.h"
 #include "watchdog.h"
 
@@ -25,8 +25,7 @@ Slot g_slots[4];
 
 void record_param(ULONG_PTR param) {
     g_slots[param].param = param + 100;
-    while (!g_slots[param].may_end)
-        std::this_thread::sleep_for(1ms);
+    g_slots[param].may_end.wait(false);
     g_slots[param].has_ended = true;
 }
 
@@ -76,6 +75,7 @@ TEST(DosThreads, ThreadRunsWithItsParamAndIsAwaited) {
     TID tid = first;
     EXPECT_NE(DosWaitThread(&tid, DCWW_NOWAIT), NO_ERROR); // still running
     g_slots[1].may_end = true;
+    g_slots[1].may_end.notify_all();
     EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
     EXPECT_TRUE(g_slots[1].has_ended);
     EXPECT_EQ(g_slots[1].param, 101u);
@@ -107,6 +107,41 @@ TEST(DosThreads, ExitThreadEndsOnlyTheCallingThread) {
     ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
     EXPECT_TRUE(g_slots[3].destructor_ran);
     EXPECT_FALSE(g_slots[3].after_exit);
+}
+
+// Thread-local state whose teardown waits until the test lets it go on and then takes a while,
+// as a host library's caches may.
+HEV g_teardown_may_finish = 0;
+std::atomic<bool> g_teardown_finished{false};
+struct SlowTeardown {
+    ~SlowTeardown() {
+        DosWaitEventSem(g_teardown_may_finish, SEM_INDEFINITE_WAIT);
+        std::this_thread::sleep_for(50ms);
+        g_teardown_finished = true;
+    }
+};
+
+void keep_thread_local_state(ULONG_PTR) {
+    thread_local SlowTeardown state;
+    (void)state;
+}
+
+void do_nothing(ULONG_PTR) {}
+
+TEST(DosThreads, AThreadThatEndedIsJoinedBeforeTheNextStarts) {
+    testkit::Watchdog watchdog(20);
+    ASSERT_EQ(DosCreateEventSem(nullptr, &g_teardown_may_finish, 0, FALSE), NO_ERROR);
+    TID tid = 0;
+    ASSERT_EQ(DosCreateThread(&tid, keep_thread_local_state, 0, 0, 8192), NO_ERROR);
+    ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR); // its function has returned
+    DosPostEventSem(g_teardown_may_finish);
+    TID next = 0;
+    ASSERT_EQ(DosCreateThread(&next, do_nothing, 0, 0, 8192), NO_ERROR);
+    // The ended thread's teardown is complete before the new thread is made (and so before a
+    // process exit could pull its memory away from under it).
+    EXPECT_TRUE(g_teardown_finished);
+    ASSERT_EQ(DosWaitThread(&next, DCWW_WAIT), NO_ERROR);
+    DosCloseEventSem(g_teardown_may_finish);
 }
 
 TEST(DosThreads, ExitProcessEndsWithTheResultCode) {

@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,9 @@ class SessionTest : public ::testing::Test {
         ASSERT_NE(m_frame, 0u);
         ASSERT_TRUE(testkit::pump_until(
             [&] { return testkit::session_row_text(m_frame, 4) == "         XY"; }));
+        // The probe has made its record files: what it writes there wakes the waits below.
+        m_record_changes = std::make_unique<testkit::FileWakeup>(
+            std::vector<std::string>{m_record, m_record + ".hup"});
     }
 
     std::string recorded() const { return m_folder.read("typed keys.txt"); }
@@ -109,6 +114,7 @@ class SessionTest : public ::testing::Test {
     HAB m_hab = 0;
     HMQ m_hmq = 0;
     std::string m_record;
+    std::unique_ptr<testkit::FileWakeup> m_record_changes;
     char m_failed_module[100] = {};
     ULONG m_id = 0;
     PID m_pid = 0;

@@ -2,6 +2,7 @@
 // messages a user's menu clicks, keys and window-manager actions produce in the client, item
 // attributes, message boxes that keep the queue served, and F1 help from the help table.
 #include "gui_user.h"
+#include "message_log.h"
 #include "pmgpi.h"
 #include "pmhelp.h"
 #include "pmwin.h"
@@ -16,34 +17,24 @@
 
 namespace {
 
-struct Seen {
-    ULONG msg;
-    ULONG p1;
-    ULONG p2;
-};
-std::vector<Seen> g_seen;
+using testkit::posted;
+using testkit::sent;
+
+constexpr ULONG kAskUser = WM_USER + 1;  // opens a message box while handling a message
+constexpr ULONG kUserSaid = WM_USER + 2; // mp1: the button the user pressed
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_COMMAND:
-    case WM_INITMENU:
-    case WM_SIZE:
-    case WM_CLOSE:
-    case HM_ERROR:
-        g_seen.push_back({msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
-        break;
     case WM_MINMAXFRAME:
-        g_seen.push_back({msg, static_cast<const SWP*>(mp2)->fl, 0});
         return nullptr;
     case HM_QUERY_KEYS_HELP:
         return MRFROMLONG(30);
-    case WM_USER + 1: {
+    case kAskUser: {
         // A box opened while handling a message: other messages keep being dispatched.
         WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(999), nullptr);
-        g_seen.push_back({WM_USER + 1,
-                          WinMessageBox(HWND_DESKTOP, hwnd, "Sure?", "Title", 5,
-                                        MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE),
-                          0});
+        const ULONG answer = WinMessageBox(HWND_DESKTOP, hwnd, "Sure?", "Title", 5,
+                                           MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE);
+        WinSendMsg(hwnd, kUserSaid, MPFROMLONG(answer), nullptr);
         return nullptr;
     }
     default:
@@ -77,7 +68,7 @@ const RESOURCES kResources = {kMenus, 1, kAccelTables, 1, kStrings, 1, kHelpTabl
 class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_seen.clear();
+        testkit::add_message_names({{kAskUser, "kAskUser"}, {kUserSaid, "kUserSaid"}});
         WinSetResources(&kResources);
         m_hab = WinInitialize(0);
         m_hmq = WinCreateMsgQueue(m_hab, 0);
@@ -87,24 +78,22 @@ class FrameTest : public ::testing::Test {
         m_frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "FrameTestClient",
                                      "Frame title", WS_VISIBLE, 0, 77, &m_client);
         ASSERT_NE(m_frame, 0u);
-        testkit::pump_for(50);
-        g_seen.clear();
+        m_log.watch(m_frame);
+        m_log.watch(m_client);
+        // What the window system does on its own is not the point here.
+        m_log.ignore({WM_PAINT, WM_ERASEBACKGROUND, WM_MINMAXFRAME});
     }
     void TearDown() override {
         WinDestroyWindow(m_frame);
         WinDestroyMsgQueue(m_hmq);
         WinTerminate(m_hab);
     }
-    bool wait_for(ULONG msg, ULONG p1) {
-        return testkit::pump_until([&] {
-            for (const Seen& s : g_seen)
-                if (s.msg == msg && (s.p1 & 0xFFFF) == p1)
-                    return true;
-            return false;
-        });
+    bool wait_for(const testkit::Expect& expect) {
+        return testkit::pump_until([&] { return m_log.has(expect); });
     }
 
     testkit::Watchdog m_watchdog{60};
+    testkit::MessageLog m_log;
     HAB m_hab = 0;
     HMQ m_hmq = 0;
     HWND m_frame = 0;
@@ -136,53 +125,53 @@ TEST_F(FrameTest, ItemAttributesAreSetAndQueriedThroughSubmenus) {
 
 TEST_F(FrameTest, ClickingAnItemPostsItsCommandAndKeepsTheProgramsCheckMark) {
     ASSERT_TRUE(testkit::open_pulldown(m_frame, 10));
-    EXPECT_TRUE(wait_for(WM_INITMENU, 10));
+    EXPECT_TRUE(wait_for(sent(WM_INITMENU).with_short1(10)));
+    m_log.clear();
     ASSERT_TRUE(testkit::choose_menu_item(m_frame, 12));
-    EXPECT_TRUE(wait_for(WM_COMMAND, 12));
+    EXPECT_TRUE(wait_for(sent(WM_COMMAND).to(m_client)));
+    // Posted to the frame, which hands it on to its client.
+    EXPECT_TRUE(m_log.matches({posted(WM_COMMAND).to(m_frame).with_short1(12),
+                               sent(WM_COMMAND).to(m_client).with_short1(12)}));
     EXPECT_TRUE(testkit::menu_item(m_frame, 12).checked);
 }
 
 TEST_F(FrameTest, AcceleratorKeysPostTheirCommands) {
     testkit::press_key(m_frame, VK_F3, 0, true);
-    EXPECT_TRUE(wait_for(WM_COMMAND, 97));
+    EXPECT_TRUE(wait_for(posted(WM_COMMAND).to(m_frame).with_short1(97)));
     testkit::press_key(m_frame, 'p', AF_CONTROL, false);
-    EXPECT_TRUE(wait_for(WM_COMMAND, 11));
+    EXPECT_TRUE(wait_for(posted(WM_COMMAND).to(m_frame).with_short1(11)));
 }
 
 TEST_F(FrameTest, WindowManagerActionsReachTheClient) {
     testkit::resize_client(m_frame, 400, 300);
-    EXPECT_TRUE(testkit::pump_until([] {
-        for (const Seen& s : g_seen)
-            if (s.msg == WM_SIZE && s.p2 == ((300u << 16) | 400u))
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(wait_for(sent(WM_SIZE).with_mp2((300u << 16) | 400u)));
     RECTL rect;
     WinQueryWindowRect(m_client, &rect);
     EXPECT_EQ(rect.xRight, 400);
     EXPECT_EQ(rect.yTop, 300);
 
-    g_seen.clear();
+    m_log.clear();
     testkit::close_frame(m_frame);
     EXPECT_TRUE(testkit::pump_until([] { return testkit::quit_seen(); }));
     testkit::reset_quit_seen();
-    EXPECT_EQ(g_seen.front().msg, WM_CLOSE);
+    // The frame hands the posted close on to the client, whose default answer posts the quit.
+    EXPECT_TRUE(m_log.matches({posted(WM_CLOSE).to(m_frame), sent(WM_CLOSE).to(m_client)}));
 }
 
 TEST_F(FrameTest, MessageBoxKeepsDispatchingAndReturnsTheButtonPressed) {
     testkit::ScriptedUser user;
     user.answer_next(MBID_NO);
-    WinPostMsg(m_client, WM_USER + 1, nullptr, nullptr);
-    EXPECT_TRUE(wait_for(WM_USER + 1, MBID_NO));
+    m_log.ignore({WM_SIZE});
+    WinPostMsg(m_client, kAskUser, nullptr, nullptr);
+    EXPECT_TRUE(wait_for(sent(kUserSaid)));
     ASSERT_EQ(user.boxes().size(), 1u);
     EXPECT_EQ(user.boxes()[0].text, "Sure?");
     EXPECT_EQ(user.boxes()[0].caption, "Title");
     EXPECT_EQ(user.boxes()[0].icon(), MB_ICONQUESTION);
     EXPECT_EQ(user.boxes()[0].buttons(), MB_YESNO);
     // The command posted while the box was up was dispatched before the box returned.
-    ASSERT_GE(g_seen.size(), 2u);
-    EXPECT_EQ(g_seen[0].msg, WM_COMMAND);
-    EXPECT_EQ(g_seen[0].p1, 999u);
+    EXPECT_TRUE(m_log.matches({posted(kAskUser), posted(WM_COMMAND).with_short1(999),
+                               sent(kUserSaid).with_mp1(MBID_NO)}));
 }
 
 TEST_F(FrameTest, HelpShowsPanelsFromTheHelpTableAndReportsMissingOnes) {
@@ -217,8 +206,8 @@ TEST_F(FrameTest, HelpShowsPanelsFromTheHelpTableAndReportsMissingOnes) {
                                     MPFROMSHORT(HM_RESOURCEID))),
               0u);
     EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{41, 40}));
-    ASSERT_FALSE(g_seen.empty());
-    EXPECT_EQ(g_seen.back().msg, HM_ERROR);
+    // The missing panel is reported to the window the help instance is associated with.
+    EXPECT_TRUE(m_log.has(sent(HM_ERROR)));
     WinDestroyHelpInstance(help);
 
     init.pszHelpLibraryName = "MISSING.HLP";
