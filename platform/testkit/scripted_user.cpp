@@ -23,12 +23,15 @@ ScriptedUser::ScriptedUser() {
     platform::host::set_dialog_observer([this](HWND dialog) { on_dialog(dialog); });
     platform::host::set_file_dialog_observer(
         [this](QFileDialog& dialog, HWND hwnd) { on_file_dialog(dialog, hwnd); });
+    platform::host::set_font_dialog_observer(
+        [this](QFontDialog& dialog, HWND hwnd) { on_font_dialog(dialog, hwnd); });
 }
 
 ScriptedUser::~ScriptedUser() {
     platform::host::set_message_box_observer(nullptr);
     platform::host::set_dialog_observer(nullptr);
     platform::host::set_file_dialog_observer(nullptr);
+    platform::host::set_font_dialog_observer(nullptr);
 }
 
 void ScriptedUser::on_next_dialog(DialogScript script) {
@@ -85,6 +88,33 @@ void ScriptedUser::on_file_dialog(QFileDialog& dialog, HWND hwnd) {
         hands.cancel();
 }
 
+void ScriptedUser::on_next_font_dialog(FontDialogScript script) {
+    std::lock_guard lock(m_mutex);
+    m_font_dialog_scripts.push_back(std::move(script));
+}
+
+std::vector<SeenFontDialog> ScriptedUser::font_dialogs() const {
+    std::lock_guard lock(m_mutex);
+    return m_font_dialogs;
+}
+
+void ScriptedUser::on_font_dialog(QFontDialog& dialog, HWND hwnd) {
+    FontDialogHands hands(dialog, hwnd);
+    FontDialogScript script;
+    {
+        std::lock_guard lock(m_mutex);
+        m_font_dialogs.push_back(hands.see());
+        if (!m_font_dialog_scripts.empty()) {
+            script = std::move(m_font_dialog_scripts.front());
+            m_font_dialog_scripts.pop_front();
+        }
+    }
+    if (script)
+        script(hands);
+    else
+        hands.cancel();
+}
+
 void ScriptedUser::answer_next(ULONG mbid) {
     std::lock_guard lock(m_mutex);
     m_answers.push_back(mbid);
@@ -108,6 +138,7 @@ void ScriptedUser::clear() {
     m_boxes.clear();
     m_dialogs.clear();
     m_file_dialogs.clear();
+    m_font_dialogs.clear();
 }
 
 ULONG ScriptedUser::on_box(const SeenBox& box) {

@@ -6,11 +6,13 @@
 // Dialogs: each dialog shown is seen (title and controls, as first shown) and worked by the
 // next script queued with on_next_dialog, from inside its modal loop; with none queued, the
 // user closes it from the window manager. File dialogs are seen and worked the same way by
-// the scripts queued with on_next_file_dialog (none queued: Cancel is pressed).
+// the scripts queued with on_next_file_dialog, and font dialogs by those queued with
+// on_next_font_dialog (none queued: Cancel is pressed).
 #pragma once
 
 #include "dialog_hands.h"
 #include "file_dialog_hands.h"
+#include "font_dialog_hands.h"
 #include "pmtypes.h"
 
 #include <deque>
@@ -53,6 +55,10 @@ class ScriptedUser {
     void on_next_file_dialog(FileDialogScript script); // queued in order
     std::vector<SeenFileDialog> file_dialogs() const;
 
+    using FontDialogScript = std::function<void(FontDialogHands&)>;
+    void on_next_font_dialog(FontDialogScript script); // queued in order
+    std::vector<SeenFontDialog> font_dialogs() const;
+
   private:
     ULONG on_box(const SeenBox& box);
     mutable std::mutex m_mutex;
@@ -64,6 +70,9 @@ class ScriptedUser {
     void on_file_dialog(QFileDialog& dialog, HWND hwnd);
     std::deque<FileDialogScript> m_file_dialog_scripts;
     std::vector<SeenFileDialog> m_file_dialogs;
+    void on_font_dialog(QFontDialog& dialog, HWND hwnd);
+    std::deque<FontDialogScript> m_font_dialog_scripts;
+    std::vector<SeenFontDialog> m_font_dialogs;
 };
 
 } // namespace testkit
