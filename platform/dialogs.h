@@ -12,9 +12,10 @@
 // MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0)) posted when a push button is pressed, and DID_CANCEL
 // (CMDSRC_OTHER) for Esc; WM_HELP when a help-style button is pressed or F1 is typed; WM_CONTROL
 // (mp1 MPFROM2SHORT(control id, notification), mp2 the control) for control notifications
-// (controls.h); WM_CLOSE when the window manager closes it. WinDefDlgProc: WM_COMMAND
-// dismisses with the command's id; WM_CLOSE posts DID_CANCEL; WM_HELP shows the help-table
-// entry of the dialog's id through the help instance of its owner's frame.
+// (controls.h); WM_CLOSE when the window manager closes it; WM_SYSCOMMAND from its system menu
+// (system_menu.h). WinDefDlgProc: WM_COMMAND dismisses with the command's id; WM_CLOSE posts
+// DID_CANCEL; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE and SC_MOVE starts a keyboard move; WM_HELP
+// shows the help-table entry of the dialog's id through the help instance of its owner's frame.
 // Main thread only (the thread that runs the GUI).
 #pragma once
 

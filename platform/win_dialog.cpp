@@ -1,6 +1,7 @@
 // Dialogs: templates, loading with WM_INITDLG, the modal loop, dismissal and the default
 // dialog procedure; the dialog's top-level view.
 #include "dialog_hook.h"
+#include "dialog_sysmenu.h"
 #include "dialog_views.h"
 #include "dialogs.h"
 #include "win_core.h"
@@ -8,6 +9,7 @@
 #include "window_views.h"
 
 #include "controls.h"
+#include "system_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,15 +132,21 @@ void DialogView::resizeEvent(QResizeEvent* event) {
     remember_geometry();
 }
 
+void DialogView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    remember_geometry(); // where the desktop really put it
+}
+
 void DialogView::remember_geometry() {
     auto dialog = find_window(m_dialog);
     if (!dialog)
         return;
-    const QRect g = geometry();
+    // The frame's place (what move() and WinSetWindowPos set) with the dialog's own size.
+    const QPoint at = pos();
     const int screen_height = screen_size_pels().height();
     std::lock_guard lock(dialog->mutex);
     dialog->rect =
-        RECTL{g.x(), screen_height - g.y() - g.height(), g.x() + g.width(), screen_height - g.y()};
+        RECTL{at.x(), screen_height - at.y() - height(), at.x() + width(), screen_height - at.y()};
 }
 
 int dialog_units_x(int units) {
@@ -260,6 +268,7 @@ HWND WinLoadDlg(HWND /*hwndParent*/, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE /
         widget->setVisible(control->visible);
         widget->setEnabled((item.style & WS_DISABLED) == 0);
     }
+    create_dialog_system_menu(dialog->handle, view);
     HWND first_focus = 0;
     for (const auto& child : children_of(dialog->handle))
         if (child->style & WS_TABSTOP) {
@@ -345,6 +354,12 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return nullptr;
     case WM_CLOSE:
         WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return nullptr;
+    case WM_SYSCOMMAND:
+        if (SHORT1FROMMP(mp1) == SC_CLOSE)
+            WinSendMsg(hwndDlg, WM_CLOSE, nullptr, nullptr);
+        else if (SHORT1FROMMP(mp1) == SC_MOVE)
+            start_keyboard_move(hwndDlg);
         return nullptr;
     case WM_HELP:
         if (auto dialog = find_window(hwndDlg))

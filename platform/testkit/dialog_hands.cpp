@@ -1,6 +1,7 @@
 #include "dialog_hands.h"
 
 #include "controls.h"
+#include "dialog_sysmenu.h"
 #include "dialog_views.h"
 #include "dialogs.h"
 #include "win_core.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +50,8 @@ SeenDialog DialogHands::see() const {
     WinQueryWindowText(m_dialog, sizeof title, title);
     seen.title = title;
     for (const auto& child : platform::host::children_of(m_dialog)) {
+        if (platform::host::is_system_menu_window(child->handle))
+            continue; // no control
         SeenControl c;
         c.id = static_cast<USHORT>(child->id);
         std::vector<char> text(1024);
@@ -185,6 +189,51 @@ USHORT DialogHands::focused_control() const {
     auto window = platform::host::find_window(
         platform::host::window_of_widget(dialog->widget->focusWidget()));
     return window && window->parent == m_dialog ? static_cast<USHORT>(window->id) : 0;
+}
+
+std::vector<SeenMenuItem> DialogHands::system_menu() const {
+    std::vector<SeenMenuItem> items;
+    if (QMenu* menu = platform::host::dialog_system_menu_view(m_dialog))
+        for (QAction* action : menu->actions())
+            items.push_back({action->text().remove(QLatin1Char('&')).toStdString(),
+                             action->isSeparator(), action->isEnabled()});
+    return items;
+}
+
+bool DialogHands::choose_from_system_menu(const std::string& text) {
+    auto dialog = platform::host::find_window(m_dialog);
+    QMenu* menu = platform::host::dialog_system_menu_view(m_dialog);
+    if (!dialog || !dialog->widget || menu == nullptr)
+        return false;
+    // The user's first click makes the dialog the active window, where its keys act.
+    dialog->widget->activateWindow();
+    QCoreApplication::processEvents();
+    QTest::keyClick(dialog->widget, Qt::Key_Space, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() ||
+            action->text().remove(QLatin1Char('&')) != QString::fromLocal8Bit(text.c_str()))
+            continue;
+        if (!action->isEnabled() || !menu->isVisible())
+            break;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        settle();
+        return true;
+    }
+    menu->hide();
+    return false;
+}
+
+void DialogHands::press_key(Key key) {
+    auto dialog = platform::host::find_window(m_dialog);
+    if (!dialog || !dialog->widget)
+        return;
+    QWidget* target = dialog->widget->focusWidget() != nullptr ? dialog->widget->focusWidget()
+                                                               : dialog->widget.data();
+    static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
+                                       Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape};
+    QTest::keyClick(target, keys[static_cast<int>(key)]);
+    settle();
 }
 
 void DialogHands::settle() {

@@ -36,6 +36,15 @@ struct SeenDialog {
     const SeenControl* control(USHORT id) const; // null when there is none
 };
 
+// An item of a dialog's system menu as the user sees it (mnemonic marks removed).
+struct SeenMenuItem {
+    std::string text;
+    bool is_separator = false;
+    bool is_enabled = false;
+};
+
+enum class Key { Left, Right, Up, Down, Enter, Escape };
+
 class DialogHands {
   public:
     explicit DialogHands(HWND dialog) : m_dialog(dialog) {}
@@ -52,6 +61,11 @@ class DialogHands {
     void press_escape();
     void close(); // from the window manager
     USHORT focused_control() const;
+    // The dialog's system menu, and choosing from it as a user does: Alt+Space opens it, a
+    // click chooses the item (false when it is not there or disabled).
+    std::vector<SeenMenuItem> system_menu() const;
+    bool choose_from_system_menu(const std::string& text);
+    void press_key(Key key); // to the control with the focus, or the dialog
     // Dispatches what the last action posted, until the queue is empty or the dialog ended.
     void settle();
 
