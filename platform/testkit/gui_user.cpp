@@ -88,10 +88,6 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms) {
     }
 }
 
-void pump_for(int ms) {
-    pump_until([] { return false; }, ms);
-}
-
 void wake_pump() {
     if (auto queue = platform::host::gui_queue()) {
         platform::host::wake_queue(*queue);

@@ -20,9 +20,6 @@ namespace testkit {
 // primitive a Recording keeps, every message a MessageLog records and every advance of the
 // virtual clock. A worker that changes what done() reads in any other way calls wake_pump().
 bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
-// Serves the queue for a fixed time. Tests wait for a condition instead; this is for a test
-// that checks that something does not happen.
-void pump_for(int ms);
 // Any thread: makes a pump_until in progress check its condition again.
 void wake_pump();
 

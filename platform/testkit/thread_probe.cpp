@@ -47,4 +47,12 @@ bool await_sends_waiting(HMQ hmq, std::size_t count, int timeout_ms) {
                                   [&] { return queue->sent_calls.size() >= count; });
 }
 
+bool queue_is_empty(HMQ hmq) {
+    auto queue = platform::host::find_queue(hmq);
+    if (!queue)
+        return true;
+    std::lock_guard lock(queue->mutex);
+    return queue->posted.empty() && queue->sent_calls.empty();
+}
+
 } // namespace testkit

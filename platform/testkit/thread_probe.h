@@ -16,4 +16,7 @@ bool await_sem_waiters(ULONG hsem, std::size_t count = 1, int timeout_ms = 5000)
 // Until at least count calls handed over by WinSendMsg wait in the queue.
 bool await_sends_waiting(HMQ hmq, std::size_t count = 1, int timeout_ms = 5000);
 
+// Whether no posted message and no handed-over send waits in the queue now (timers aside).
+bool queue_is_empty(HMQ hmq);
+
 } // namespace testkit

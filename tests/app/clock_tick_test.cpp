@@ -23,7 +23,7 @@ class ClockTick : public RunningProgram {
     void SetUp() override {
         ASSERT_EQ(start(), 1);
         ASSERT_TRUE(wait_for_picture());
-        settle();
+        ASSERT_TRUE(settle());
     }
     // One second on the clock, and the tick it makes.
     void tick(const testkit::Recording& recording) {

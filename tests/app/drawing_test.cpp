@@ -20,14 +20,14 @@ class Drawing : public RunningProgram {
     void SetUp() override {
         ASSERT_EQ(start(), 1);
         ASSERT_TRUE(wait_for_picture());
-        settle();
+        ASSERT_TRUE(settle());
     }
     static std::string message() {
         return under_draw_lock([] { return std::string(Parm.szMessage); });
     }
-    static void paint() {
+    void paint() {
         WinInvalidateRect(Parm.hwndClient, nullptr, FALSE);
-        testkit::pump_for(150);
+        ASSERT_TRUE(settle());
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(Drawing, FailedSizingPassShowsTheErrorUntilTheNextPictureSetUp) {
     SetShowChart(&Parm, PICTURE_CLOSINGCHART);
     RedrawPicture(&Parm);
     ASSERT_TRUE(testkit::pump_until([] { return message() == "Error while drawing metafile "; }));
-    settle();
+    ASSERT_TRUE(settle());
 
     testkit::Recording recording(Parm.hpsClient);
     for (int i = 0; i < 3; i++) {
@@ -63,7 +63,7 @@ TEST_F(Drawing, FailedSizingPassShowsTheErrorUntilTheNextPictureSetUp) {
         EXPECT_EQ(message(), "Error while drawing metafile ");
     }
     testkit::resize_client(Parm.hwndFrame, 420, 330);
-    testkit::pump_for(150);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(message(), "Error while drawing metafile ");
     EXPECT_EQ(recording.count(Primitive::Kind::Erase), 0u); // no picture is drawn meanwhile
     EXPECT_EQ(recording.count(Primitive::Kind::Box), 0u);
@@ -78,7 +78,7 @@ TEST_F(Drawing, FailedSizingPassShowsTheErrorUntilTheNextPictureSetUp) {
 TEST_F(Drawing, SetUpIsSkippedWhileThePictureIsSetUp) {
     testkit::Recording recording(Parm.hpsClient);
     WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE), 0);
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(recording.count(Primitive::Kind::Box), 0u);
     EXPECT_EQ(Parm.lDrawKind, 1);
 }

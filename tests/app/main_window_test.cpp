@@ -26,7 +26,7 @@ class MainWindow : public RunningProgram {
     }
     void command(USHORT id) {
         WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_OTHER, 0));
-        settle();
+        ASSERT_TRUE(settle());
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(MainWindow, CommandsWithoutHandlerAreNotReady) {
 
 TEST_F(MainWindow, VectorFontOnlyToggles) {
     ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_VECTORONLY));
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(flVectorOnly, 0u);
     EXPECT_FALSE(item(IDM_VECTORONLY).checked);
     command(IDM_VECTORONLY);
@@ -164,7 +164,7 @@ TEST_F(MainWindow, MovingAverageItemsSetThePeriodWithoutRedrawing) {
     USHORT previous = IDM_PERIOD21;
     for (const auto& c : cases) {
         ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, c.id));
-        settle();
+        ASSERT_TRUE(settle());
         EXPECT_EQ(period, c.days);
         EXPECT_EQ(usPeriod, c.id);
         EXPECT_TRUE(item(c.id).checked);
@@ -228,7 +228,7 @@ TEST_F(MainWindow, SizeChangesSetTheSquareAndMinimizeKeepsIt) {
 
     testkit::minimize(Parm.hwndFrame);
     ASSERT_TRUE(testkit::pump_until([] { return fMinimized == 1; }));
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(wi.cxClient, 400);
     EXPECT_EQ(wi.cyClient, 300);
     EXPECT_EQ(frame_title(), "Quotara");

@@ -8,14 +8,17 @@
 #include "doscalls.h"
 #include "gui_user.h"
 #include "parm.h"
+#include "pmwin.h"
 #include "program.h"
 #include "scripted_user.h"
+#include "thread_probe.h"
 #include "virtual_clock.h"
 #include "watchdog.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -82,8 +85,18 @@ class RunningProgram : public ::testing::Test {
         });
     }
 
-    // Lets the posted commands and paints of the moment run out.
-    void settle() { testkit::pump_for(150); }
+    // Serves the main queue until the program is idle: nothing waits in the main thread's
+    // queue, and the draw and print threads wait for work with empty queues.
+    bool settle() {
+        return testkit::pump_until([] {
+            QMSG qmsg;
+            if (WinPeekMsg(Parm.hab, &qmsg, 0, 0, 0, PM_NOREMOVE))
+                return false;
+            return under_draw_lock([] { return static_cast<bool>(Parm.fDrawIdle); }) &&
+                   testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqDraw).load()) &&
+                   testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqPrint).load());
+        });
+    }
 
     void TearDown() override {
         if (m_is_started)

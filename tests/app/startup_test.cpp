@@ -98,7 +98,7 @@ TEST_F(Startup, MissingHelpLibrarySaysSoOnceAndRunsWithoutHelp) {
     testkit::clear_help_panels_shown();
     for (USHORT id : {IDM_HELPINDEX, IDM_GENERALHELP, IDM_USINGHELP})
         EXPECT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, id));
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(testkit::help_panels_shown().empty());
     EXPECT_EQ(m_user.boxes().size(), 1u);
 }
@@ -109,7 +109,7 @@ TEST_F(Startup, HelpCommandsShowTheirPanels) {
     testkit::clear_help_panels_shown();
     for (USHORT id : {IDM_HELPINDEX, IDM_GENERALHELP, IDM_USINGHELP})
         EXPECT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, id));
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(testkit::help_panels_shown(), (std::vector<int>{64044, 20409, 64027}));
     EXPECT_TRUE(m_user.boxes().empty());
 }

@@ -109,7 +109,7 @@ TEST_F(TrackCommands, ASpecialSymbolIsRefusedForTextImportsOnly) {
     choose_symbol("&DJ"); // the delimited import goes on to the file dialog; cancelled there
     command(IDM_IMPORTCSV);
     ASSERT_TRUE(testkit::pump_until([&] { return m_user.file_dialogs().size() == 1; }));
-    testkit::pump_until([] { return false; }, 200);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(m_user.boxes().size(), 1u);
     EXPECT_FALSE(fs::exists(m_folder.path() / "&DJ.QTS"));
 }
@@ -118,7 +118,7 @@ TEST_F(TrackCommands, ACancelledFileDialogImportsNothing) {
     choose_symbol("IBM");
     command(IDM_IMPORTTEXT); // no file dialog script: the user cancels it
     ASSERT_TRUE(testkit::pump_until([&] { return m_user.file_dialogs().size() == 1; }));
-    testkit::pump_until([] { return false; }, 200);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(m_user.boxes().empty());
     EXPECT_FALSE(fs::exists(m_folder.path() / "IBM.QTS"));
 }

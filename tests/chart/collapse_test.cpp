@@ -1,4 +1,8 @@
+// The draw thread's queue discipline: which commands a newer picture or a stop makes useless,
+// and which of those taken go ahead, checked as message sequences.
 #include "draw_thread.h"
+#include "message_log.h"
+#include "parm.h"
 #include "pmwin.h"
 #include "watchdog.h"
 
@@ -9,20 +13,18 @@
 
 namespace {
 
-struct Handled {
-    ULONG msg;
-    bool is_go_ahead;
-    bool operator==(const Handled&) const = default;
-};
+using testkit::Expect;
+using testkit::MessageLog;
+using testkit::Sequence;
 
-void PrintTo(const Handled& h, std::ostream* os) {
-    *os << "{" << h.msg << (h.is_go_ahead ? ", go" : ", skip") << "}";
+// A command as the draw thread takes it, with its go-ahead decision in mp1.
+Expect taken(ULONG msg, bool is_go_ahead) {
+    return testkit::sent_or_posted(msg).with_mp1(is_go_ahead ? 1 : 0);
 }
 
 // Posts the commands to a bare queue of a fresh thread, then takes them as the draw thread
-// does: take one, collapse, decide fGoAhead. Returns what was handled, in order.
-std::vector<Handled> run_queue(const std::vector<ULONG>& posted) {
-    std::vector<Handled> handled;
+// does: take one, collapse, decide the go-ahead; each taken command is logged.
+void run_queue(const std::vector<ULONG>& posted, MessageLog& log) {
     std::thread worker([&] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -33,48 +35,70 @@ std::vector<Handled> run_queue(const std::vector<ULONG>& posted) {
         while (WinPeekMsg(hab, &peeked, 0, 0, 0, PM_NOREMOVE)) {
             WinGetMsg(hab, &qmsg, 0, 0, 0);
             CollapseCommands(hab, &qmsg);
-            handled.push_back({qmsg.msg, !DrawCommandWaits(hab)});
+            log.record(0, qmsg.msg, MPFROMLONG(!DrawCommandWaits(hab)), 0);
         }
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
     });
     worker.join();
-    return handled;
 }
 
 struct CollapseCase {
     const char* name;
     std::vector<ULONG> posted;
-    std::vector<Handled> handled;
+    Sequence taken;
 };
 
 void PrintTo(const CollapseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Collapse : public ::testing::TestWithParam<CollapseCase> {};
+class Collapse : public ::testing::TestWithParam<CollapseCase> {
+  protected:
+    static void SetUpTestSuite() {
+        testkit::add_message_names({{UM_QUIT, "UM_QUIT"},
+                                    {UM_NEWPICTURE, "UM_NEWPICTURE"},
+                                    {UM_DRAW, "UM_DRAW"},
+                                    {UM_REFIT, "UM_REFIT"},
+                                    {UM_STOP, "UM_STOP"},
+                                    {UM_SHOWMESSAGE, "UM_SHOWMESSAGE"}});
+    }
+};
 
 TEST_P(Collapse, DropsWhatANewerPictureOrStopMakesUseless) {
     testkit::Watchdog watchdog(30, "collapse");
-    EXPECT_EQ(run_queue(GetParam().posted), GetParam().handled);
+    MessageLog log;
+    run_queue(GetParam().posted, log);
+    EXPECT_TRUE(log.matches(GetParam().taken));
 }
+
+constexpr bool go = true;
+constexpr bool skip = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, Collapse,
-    ::testing::Values(
-        CollapseCase{"SingleDraw", {4101}, {{4101, true}}},
-        // A draw with a re-fit behind it is skipped; the re-fit goes ahead.
-        CollapseCase{"DrawBeforeRefitIsSkipped", {4101, 4102}, {{4101, false}, {4102, true}}},
-        // Two size changes queued before the thread wakes: one re-fit.
-        CollapseCase{"TwoSizeChanges", {4104, 4102, 4104, 4102}, {{4104, false}, {4102, true}}},
-        // A stop or a new picture drops the commands before it.
-        CollapseCase{"NewPictureDropsOlderCommands",
-                     {4101, 4104, 4102, 4100, 4101},
-                     {{4104, false}, {4100, false}, {4101, true}}},
-        // Shutdown: the stop before the quit is taken, the quit still arrives.
-        CollapseCase{"StopThenQuit", {4101, 4104, 4099}, {{4104, false}, {4099, true}}},
-        CollapseCase{"MessageCommandIsNoDrawCommand", {4113, 4101}, {{4113, false}, {4101, true}}},
-        CollapseCase{"StopAloneGoesAhead", {4104}, {{4104, true}}}),
+    ::testing::Values(CollapseCase{"SingleDraw", {UM_DRAW}, {taken(UM_DRAW, go)}},
+                      // A draw with a re-fit behind it is skipped; the re-fit goes ahead.
+                      CollapseCase{"DrawBeforeRefitIsSkipped",
+                                   {UM_DRAW, UM_REFIT},
+                                   {taken(UM_DRAW, skip), taken(UM_REFIT, go)}},
+                      // Two size changes queued before the thread wakes: one re-fit.
+                      CollapseCase{"TwoSizeChanges",
+                                   {UM_STOP, UM_REFIT, UM_STOP, UM_REFIT},
+                                   {taken(UM_STOP, skip), taken(UM_REFIT, go)}},
+                      // A stop or a new picture drops the commands before it.
+                      CollapseCase{
+                          "NewPictureDropsOlderCommands",
+                          {UM_DRAW, UM_STOP, UM_REFIT, UM_NEWPICTURE, UM_DRAW},
+                          {taken(UM_STOP, skip), taken(UM_NEWPICTURE, skip), taken(UM_DRAW, go)}},
+                      // Shutdown: the stop before the quit is taken, the quit still arrives.
+                      CollapseCase{"StopThenQuit",
+                                   {UM_DRAW, UM_STOP, UM_QUIT},
+                                   {taken(UM_STOP, skip), taken(UM_QUIT, go)}},
+                      CollapseCase{"MessageCommandIsNoDrawCommand",
+                                   {UM_SHOWMESSAGE, UM_DRAW},
+                                   {taken(UM_SHOWMESSAGE, skip), taken(UM_DRAW, go)}},
+                      CollapseCase{"StopAloneGoesAhead", {UM_STOP}, {taken(UM_STOP, go)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
