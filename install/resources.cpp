@@ -33,10 +33,10 @@ constexpr ULONG flEntry = ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP | WS_VISIBLE;
 
 constexpr DLGITEM adiInstall[] = {
     {101, WC_STATIC, "Source Directory:", 10, 78, 100, 8, SS_TEXT | DT_LEFT | WS_VISIBLE, nullptr},
-    {IDE_SOURCEDIR, WC_ENTRYFIELD, "", 112, 78, 140, 8, flEntry, nullptr},
+    {IDE_SOURCEDIR, WC_ENTRYFIELD, "", 112, 76, 140, 10, flEntry, nullptr},
     {104, WC_STATIC, "Destination Directory:", 10, 54, 100, 8, SS_TEXT | DT_LEFT | WS_VISIBLE,
      nullptr},
-    {IDE_DESTINATIONDIR, WC_ENTRYFIELD, "", 112, 54, 140, 8, flEntry, nullptr},
+    {IDE_DESTINATIONDIR, WC_ENTRYFIELD, "", 112, 52, 140, 10, flEntry, nullptr},
     {DID_OK, WC_BUTTON, "OK", 10, 10, 40, 14,
      BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, nullptr},
     {DID_CANCEL, WC_BUTTON, "Cancel", 60, 10, 40, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,

@@ -43,8 +43,8 @@ BOOL InitInstaller(void) {
     }
     flCreate = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX |
                FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE;
-    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, "MyWindow", "", 0, 0,
-                                   ID_INSTALLRES, &hwndClient);
+    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, "MyWindow", "", WS_VISIBLE,
+                                   0, ID_INSTALLRES, &hwndClient);
     if (!hwndFrame) {
         DisplayMessage("Could Not Create Main Window");
         return 0;

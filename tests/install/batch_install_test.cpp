@@ -74,8 +74,9 @@ TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheP
 TEST_F(BatchInstall, EntryGoesToTheDataFolderAndAnExistingDesktopFolder) {
     fs::create_directories(m_folders.home() / "Bureau");
     fs::create_directories(m_folders.home() / ".config");
-    install_test::write_file(m_folders.home() / ".config/user-dirs.dirs",
-                             "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    install_test::write_file(
+        m_folders.home() / ".config/user-dirs.dirs",
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
     const fs::path data = m_folders.home() / "data";
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     const auto run = install();

@@ -79,7 +79,11 @@ std::map<std::string, std::string> entry_keys(const fs::path& path) {
                 continue;
             }
             const char next = raw[++i];
-            value += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+            value += next == 's'   ? ' '
+                     : next == 'n' ? '\n'
+                     : next == 't' ? '\t'
+                     : next == 'r' ? '\r'
+                                   : next;
         }
         keys[line.substr(0, equals)] = value;
     }

@@ -53,9 +53,8 @@ class WindowInstall : public ::testing::Test {
         if (usIndex != expected_index - 1)
             return false; // a file was copied before its second was up
         m_clock.advance_ms(1);
-        return testkit::pump_until([&] {
-            return usIndex == expected_index && m_user.boxes().size() == expected_boxes;
-        });
+        return testkit::pump_until(
+            [&] { return usIndex == expected_index && m_user.boxes().size() == expected_boxes; });
     }
 
     testkit::Watchdog m_watchdog{60, "installer window test"};
@@ -95,11 +94,16 @@ TEST_F(WindowInstall, InstallFromTheMenuCopiesOneFileASecondAndShowsEachStep) {
         }
     }
     const std::vector<std::string> expected = {
-        "0% Completed, please wait...",  "10% completed, please wait...",
-        "20% completed, please wait...", "30% completed, please wait...",
-        "40% completed, please wait...", "50% completed, please wait...",
-        "60% completed, please wait...", "70% completed, please wait...",
-        "80% completed, please wait...", "90% completed, please wait...",
+        "0% Completed, please wait...",
+        "10% completed, please wait...",
+        "20% completed, please wait...",
+        "30% completed, please wait...",
+        "40% completed, please wait...",
+        "50% completed, please wait...",
+        "60% completed, please wait...",
+        "70% completed, please wait...",
+        "80% completed, please wait...",
+        "90% completed, please wait...",
         "Installation completed successfully. ...",
     };
     EXPECT_EQ(status, expected);
