@@ -1,5 +1,4 @@
-// Dialog 100, the installation dialog: the source and destination folders, and the trimming
-// of its system menu.
+// Dialog 100, the installation dialog: the source and destination folders.
 #include "controls.h"
 #include "dialogs.h"
 #include "install_ids.h"
@@ -9,7 +8,6 @@
 MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_INITDLG:
-        SetSysMenu(hwndDlg);
         // Room for the backslash the installation appends.
         WinSendDlgItemMsg(hwndDlg, IDE_SOURCEDIR, EM_SETTEXTLIMIT, MPFROMSHORT(CCHDIRFIELD), 0);
         WinSendDlgItemMsg(hwndDlg, IDE_DESTINATIONDIR, EM_SETTEXTLIMIT, MPFROMSHORT(CCHDIRFIELD),
@@ -32,7 +30,3 @@ MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     return WinDefDlgProc(hwndDlg, msg, mp1, mp2);
 }
-
-// The system menu of a dialog keeps only the items that can be used: disabled items and
-// separators go, walking from the last position to the first.
-void SetSysMenu(HWND /*hwndDlg*/) {}

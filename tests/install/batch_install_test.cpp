@@ -156,6 +156,23 @@ TEST_F(BatchInstall, FoldersThatDoNotWorkFailOnTheFirstFile) {
     }
 }
 
+TEST_F(BatchInstall, AFullDiskLeavesNoPartialFile) {
+    m_folders.set_source("QUOTARA.EXE", std::string(256 * 1024, 'p'));
+    tool_test::ToolOptions options;
+    options.program = QUOTARA_INSTALLER;
+    options.file_size_limit = 64 * 1024; // writes past it fail as on a full disk
+    const auto run = tool_test::run_tool({"--batch"}, options);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.out.find("ERROR_DISK_FULL.\nInstallation Failed. Return Code = 112\n"),
+              std::string::npos)
+        << run.out;
+    std::vector<std::string> names;
+    for (const auto& file : fs::directory_iterator(m_folders.destination()))
+        names.push_back(file.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"README.TXT"});
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+}
+
 TEST_F(BatchInstall, AnEntryThatCannotBeWrittenIsReported) {
     const fs::path not_a_folder = m_folders.home() / "data-file";
     install_test::write_file(not_a_folder, "");
