@@ -201,4 +201,16 @@ TEST_F(BatchInstall, UninstallRemovesTheProgramAndTheEntryAndKeepsTheUsersFiles)
     EXPECT_EQ(install({"--frobnicate"}).exit_code, 1);
 }
 
+TEST_F(BatchInstall, WithoutADisplayTheWindowedInstallerEndsWithExitCode1) {
+    tool_test::ToolOptions options;
+    options.program = QUOTARA_INSTALLER;
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt}};
+    const auto run = tool_test::run_tool({}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(fs::exists(m_folders.destination() / "README.TXT"));
+}
+
 } // namespace
