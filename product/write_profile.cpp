@@ -2,6 +2,7 @@
 // services, so it is in the very format the program reads: the start-up logo on, hardware
 // speed 0, and the five sample symbols tracked. Run by the build.
 // Usage: write_profile OUTPUT
+#include "profile_keys.h"
 #include "profiles.h"
 
 #include <cstdio>
@@ -22,13 +23,13 @@ int main(int argc, char* argv[]) {
     }
     const ULONG show_logo = 1;
     const ULONG hardware_speed = 0;
-    bool is_written = PrfWriteProfileData(profile, "Quotara", "QUOTARA_SHOW_LOGO", &show_logo,
-                                          sizeof show_logo) &&
-                      PrfWriteProfileData(profile, "Quotara", "QUOTARA_HW_SPEED", &hardware_speed,
-                                          sizeof hardware_speed);
+    bool is_written =
+        PrfWriteProfileData(profile, pszAppQuotara, pszKeyShowLogo, &show_logo, sizeof show_logo) &&
+        PrfWriteProfileData(profile, pszAppQuotara, pszKeyHardwareSpeed, &hardware_speed,
+                            sizeof hardware_speed);
     for (const char* symbol : {"AMD", "CSCO", "IBM", "MSFT", "SYBS"})
         is_written =
-            is_written && PrfWriteProfileString(profile, "*P Tracked S*", symbol, "Checked");
+            is_written && PrfWriteProfileString(profile, pszAppTracked, symbol, pszTrackedValue);
     is_written = PrfCloseProfile(profile) && is_written;
     if (!is_written) {
         std::fprintf(stderr, "write_profile: cannot write %s\n", argv[1]);

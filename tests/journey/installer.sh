@@ -9,34 +9,15 @@
 set -euo pipefail
 product=$(realpath "$1")
 out=$2
-mkdir -p "$out"
-work=$(mktemp -d)
+binary="$product/install"
+source "$(dirname "$0")/journey_lib.sh"
 # A space and a "$" in the home folder's name; not a "%": GLib's launcher looks for the
 # program before it undoes the "%%" the entry rules ask for, so it refuses such an entry.
 home="$work/home of \$user"
 mkdir -p "$home/Prodigy"
-
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() {
-  [ -n "${quotara_pid:-}" ] && kill "$quotara_pid" 2>/dev/null || true
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display HOME=$home
-unset QT_QPA_PLATFORM QUOTARA_DRIVE_A QUOTARA_DRIVE_C XDG_DATA_HOME XDG_CONFIG_HOME
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+trap '[ -n "${quotara_pid:-}" ] && kill "$quotara_pid" 2>/dev/null; cleanup' EXIT
+export HOME=$home
+unset QUOTARA_DRIVE_A QUOTARA_DRIVE_C XDG_DATA_HOME XDG_CONFIG_HOME
 
 # Waits up to the given tenths of a second for a window whose title matches; sets win.
 wait_for_window() {
@@ -96,15 +77,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$quotara_pid" ] || { echo "FAIL: the entry started no process of the installed program"; exit 1; }
-shown=""
-for _ in $(seq 100); do
-  for w in $(xdotool search --onlyvisible --name '^Quotara' 2>/dev/null || true); do
-    case "$(xdotool getwindowname "$w" 2>/dev/null)" in Quotara*) shown=$w ;; esac
-  done
-  [ -n "$shown" ] && break
-  sleep 0.1
-done
-[ -n "$shown" ] || { echo "FAIL: Quotara shows no window"; exit 1; }
+# The ready profile shows the start-up logo; the main window follows it.
+logo=$(window_named "Product Information")
+[ -n "$logo" ] || { echo "FAIL: Quotara shows no start-up logo"; exit 1; }
+keys_to "$logo" Return
+[ -n "$(window_named "$title")" ] || { echo "FAIL: no window titled \"$title\""; exit 1; }
 folder=$(readlink "/proc/$quotara_pid/cwd")
 [ "$folder" = "$home/Prodigy" ] || { echo "FAIL: Quotara runs in \"$folder\""; exit 1; }
 import -window root "$out/quotara.png"
