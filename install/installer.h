@@ -39,6 +39,7 @@ void SetSourceDrive(void);
 
 MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+void SetSysMenu(HWND hwndDlg);
 void DisplayMessage(PCSZ pszText);
 
 // The copy sequence. StartInstall readies both folders and the first file; CopyNextFile copies

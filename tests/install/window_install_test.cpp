@@ -69,12 +69,21 @@ TEST_F(WindowInstall, InstallFromTheMenuCopiesOneFileASecondAndShowsEachStep) {
     EXPECT_STREQ(szTitle, "install - ");
 
     testkit::SeenDialog seen;
+    std::vector<testkit::SeenMenuItem> system_menu;
     choose_install([&](testkit::DialogHands& hands) {
         seen = hands.see();
+        system_menu = hands.system_menu();
         hands.type(IDE_SOURCEDIR, "a:");
         hands.click(DID_OK);
     });
     EXPECT_EQ(seen.title, "Installation Dialog");
+    // Only what can be chosen stays on the dialog's system menu: no disabled item, no separator.
+    ASSERT_FALSE(system_menu.empty());
+    for (const auto& item : system_menu) {
+        EXPECT_TRUE(item.is_enabled) << item.text;
+        EXPECT_FALSE(item.is_separator) << item.text;
+    }
+    EXPECT_EQ(system_menu.back().text, "Close");
     ASSERT_NE(seen.control(IDE_SOURCEDIR), nullptr);
     ASSERT_NE(seen.control(IDE_DESTINATIONDIR), nullptr);
     EXPECT_EQ(seen.control(IDE_SOURCEDIR)->text, "a:\\");
