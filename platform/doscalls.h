@@ -74,6 +74,11 @@ APIRET DosAllocMem(PVOID* ppb, ULONG cb, ULONG flags);
 // Releases a block given by its start address; anything else is ERROR_INVALID_ADDRESS.
 APIRET DosFreeMem(PVOID pb);
 
+// A short sound: the desktop's bell while the program has its windows, otherwise the
+// terminal's bell on standard error when that is a terminal. The host chooses the pitch and
+// the length; frequency and duration are accepted as the program gives them.
+APIRET DosBeep(ULONG frequency, ULONG durationMs);
+
 // Sleep on the layer clock.
 APIRET DosSleep(ULONG ms);
 

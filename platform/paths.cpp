@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -29,14 +31,39 @@ bool is_drive_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+char upper_letter(char letter) {
+    return static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
+}
+
+// Drive folders the program has set for itself (set_drive_default).
+struct DriveDefaults {
+    std::mutex mutex;
+    std::map<char, std::string> folders;
+};
+DriveDefaults& drive_defaults() {
+    static DriveDefaults defaults;
+    return defaults;
+}
+
+std::optional<std::string> drive_default(char upper) {
+    DriveDefaults& defaults = drive_defaults();
+    std::lock_guard lock(defaults.mutex);
+    const auto it = defaults.folders.find(upper);
+    if (it == defaults.folders.end())
+        return std::nullopt;
+    return it->second;
+}
+
 // The host folder a drive letter maps to, or nullopt when it is unmapped. A variable that is
 // set but empty unmaps the drive.
 std::optional<std::string> drive_root(char letter) {
-    const char upper = static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
+    const char upper = upper_letter(letter);
     const std::string variable = std::string("QUOTARA_DRIVE_") + upper;
     std::string root;
     if (const char* value = std::getenv(variable.c_str())) {
         root = value;
+    } else if (auto folder = drive_default(upper)) {
+        root = std::move(*folder);
     } else if (upper == 'C') {
         const char* home = std::getenv("HOME");
         root = home && *home ? home : "/";
@@ -90,6 +117,18 @@ std::string drive_folder(char letter) {
     if (!is_drive_letter(letter))
         return {};
     return drive_root(letter).value_or(std::string());
+}
+
+bool set_drive_default(char letter, const std::string& folder) {
+    if (!is_drive_letter(letter))
+        return false;
+    DriveDefaults& defaults = drive_defaults();
+    std::lock_guard lock(defaults.mutex);
+    if (folder.empty())
+        defaults.folders.erase(upper_letter(letter));
+    else
+        defaults.folders[upper_letter(letter)] = folder;
+    return true;
 }
 
 std::string resolve_path(const std::string& program_path) {

@@ -18,6 +18,10 @@ std::string resolve_path(const std::string& program_path);
 // string when the drive is unmapped.
 std::string drive_folder(char letter);
 
+// Gives a drive letter a folder for this process, used while its QUOTARA_DRIVE_<LETTER> is not
+// set; an empty folder takes it away again. False for a character that is no drive letter.
+bool set_drive_default(char letter, const std::string& folder);
+
 } // namespace platform
 
 // The same for the program's own code: copies the host path into buf (size cb, always

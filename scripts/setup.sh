@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils
   fonts-dejavu-core
-  gnuplot-nox
+  gnuplot-nox desktop-file-utils libglib2.0-bin
 )
 
 missing=()

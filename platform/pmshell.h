@@ -1,0 +1,28 @@
+// The desktop shell's program objects. A program object ("WPProgram") on the desktop
+// ("<WP_DESKTOP>") becomes a freedesktop desktop entry named after its title (lower case,
+// ".desktop") in the applications folder ($XDG_DATA_HOME/applications, by default
+// ~/.local/share/applications, made when missing), and, where the user's desktop folder
+// exists (xdg-user-dirs, else ~/Desktop), an executable copy there. The setup string's
+// EXENAME, ICONFILE and STARTUPDIR are program paths (drive letters, backslashes,
+// case-insensitive names) and become the entry's Exec, Icon and Path. Entries are written
+// completely to a temporary file beside their place and renamed over it, so a reader sees the
+// old entry or the new one. Any thread.
+#pragma once
+
+#include "pmtypes.h"
+
+using HOBJECT = HANDLE32;
+
+constexpr ULONG CO_FAILIFEXISTS = 0;
+constexpr ULONG CO_REPLACEIFEXISTS = 1;
+
+// Creates the object and answers its handle, or 0: an unknown class or location, a setup
+// string without a program, a path an entry cannot carry, an entry that exists without
+// CO_REPLACEIFEXISTS, or an applications entry that could not be written. The desktop copy is
+// written when it can be; its failure alone does not fail the call.
+HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, ULONG flags);
+// The program object with this title whose entry is in the applications folder, or 0.
+HOBJECT WinQueryObject(PCSZ title);
+// Removes the object's entries (the applications entry and the desktop copy). FALSE when the
+// handle names no object or an entry could not be removed.
+BOOL WinDestroyObject(HOBJECT hobject);

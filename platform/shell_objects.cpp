@@ -1,0 +1,161 @@
+// Program objects as desktop entries: the setup string resolved to host paths, the entry
+// written atomically into the applications folder and copied onto the user's desktop folder.
+#include "pmshell.h"
+
+#include "desktop_entry.h"
+#include "handle_table.h"
+#include "paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using namespace platform::host;
+
+namespace {
+
+struct ProgramObject {
+    std::string file_name; // the entry's name in both folders
+};
+
+HandleTable<ProgramObject>& objects() {
+    static HandleTable<ProgramObject> table;
+    return table;
+}
+
+std::string home_folder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
+
+fs::path applications_path() {
+    return applications_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+}
+
+// The desktop folder, when the user has one that exists.
+std::optional<fs::path> desktop_path() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path config_folder =
+        config && config[0] == '/' ? fs::path(config) : fs::path(home_folder()) / ".config";
+    std::ifstream in(config_folder / "user-dirs.dirs");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto folder = desktop_folder(text.str(), home_folder());
+    std::error_code ec;
+    if (!folder || !fs::is_directory(*folder, ec))
+        return std::nullopt;
+    return fs::path(*folder);
+}
+
+// Writes text to a temporary file beside target, syncs it and renames it over target.
+bool write_atomically(const fs::path& target, const std::string& text, mode_t mode) {
+    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool is_written = true;
+    for (std::size_t done = 0; done < text.size() && is_written;) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        is_written = put > 0;
+        if (is_written)
+            done += static_cast<std::size_t>(put);
+    }
+    is_written = is_written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    is_written = ::close(fd) == 0 && is_written;
+    if (is_written && ::rename(temp.c_str(), target.c_str()) == 0) {
+        const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    ::unlink(temp.c_str());
+    return false;
+}
+
+// A program path as a host path without a trailing slash ("c:\Prodigy\" names the folder).
+std::string host_path(const std::string& program_path) {
+    std::string path = platform::resolve_path(program_path);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool is_there(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+} // namespace
+
+HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, ULONG flags) {
+    if (!className || !title || !setup || !location || std::strcmp(className, "WPProgram") != 0 ||
+        std::strcmp(location, "<WP_DESKTOP>") != 0)
+        return 0;
+    const ProgramSetup parts = parse_program_setup(setup);
+    if (parts.program.empty())
+        return 0;
+    EntryFields fields;
+    fields.name = title;
+    fields.program = host_path(parts.program);
+    fields.folder = parts.startup_folder.empty() ? fs::path(fields.program).parent_path().string()
+                                                 : host_path(parts.startup_folder);
+    fields.icon = parts.icon.empty() ? std::string() : host_path(parts.icon);
+    const auto text = desktop_entry_text(fields);
+    const std::string file_name = entry_file_name(title);
+    if (!text || file_name.empty() || fields.program.empty() || fields.folder.empty())
+        return 0;
+
+    const fs::path applications = applications_path();
+    std::error_code ec;
+    fs::create_directories(applications, ec);
+    const fs::path entry = applications / file_name;
+    if ((flags & CO_REPLACEIFEXISTS) == 0 && is_there(entry))
+        return 0;
+    if (!write_atomically(entry, *text, 0644))
+        return 0;
+    // File managers start a desktop folder's entry only when it is executable.
+    if (const auto desktop = desktop_path())
+        if (!write_atomically(*desktop / file_name, *text, 0755))
+            std::fprintf(stderr, "The desktop entry could not be placed in %s\n", desktop->c_str());
+    return objects().add(std::make_shared<ProgramObject>(ProgramObject{file_name}));
+}
+
+HOBJECT WinQueryObject(PCSZ title) {
+    if (!title)
+        return 0;
+    const std::string file_name = entry_file_name(title);
+    if (file_name.empty() || !is_there(applications_path() / file_name))
+        return 0;
+    return objects().add(std::make_shared<ProgramObject>(ProgramObject{file_name}));
+}
+
+BOOL WinDestroyObject(HOBJECT hobject) {
+    const auto object = objects().remove(hobject);
+    if (!object)
+        return FALSE;
+    bool is_removed = true;
+    std::error_code ec;
+    fs::remove(applications_path() / object->file_name, ec);
+    is_removed = is_removed && !ec;
+    if (const auto desktop = desktop_path()) {
+        fs::remove(*desktop / object->file_name, ec);
+        is_removed = is_removed && !ec;
+    }
+    return is_removed ? TRUE : FALSE;
+}

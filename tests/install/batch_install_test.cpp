@@ -1,0 +1,216 @@
+// The installer run without a window, as a process: what lands in the destination, the
+// desktop entry, what a re-run keeps, the failures and their exit codes, and the removal.
+#include "install_folders.h"
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using install_test::InstallFolders;
+using install_test::k_product_files;
+using install_test::read_file;
+
+namespace {
+
+class BatchInstall : public ::testing::Test {
+  protected:
+    tool_test::ToolRun install(std::vector<std::string> args = {"--batch"}) {
+        tool_test::ToolOptions options;
+        options.program = QUOTARA_INSTALLER;
+        return tool_test::run_tool(args, options);
+    }
+    std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> result;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            result.push_back(text.substr(start, end - start));
+        return result;
+    }
+    InstallFolders m_folders;
+};
+
+TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheProgram) {
+    const auto run = install();
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    for (const auto& name : k_product_files)
+        EXPECT_EQ(read_file(m_folders.destination() / name), m_folders.source_bytes(name)) << name;
+    EXPECT_TRUE(install_test::is_executable(m_folders.destination() / "QUOTARA.EXE"));
+
+    const std::vector<std::string> expected = {
+        "0% Completed, please wait...",
+        "10% completed, please wait...",
+        "20% completed, please wait...",
+        "30% completed, please wait...",
+        "40% completed, please wait...",
+        "50% completed, please wait...",
+        "60% completed, please wait...",
+        "70% completed, please wait...",
+        "80% completed, please wait...",
+        "90% completed, please wait...",
+        "Installation completed successfully. ...",
+        "Please include c:\\Prodigy; in the PATH and HELP variable in your CONFIG.SYS file.",
+    };
+    EXPECT_EQ(lines(run.out), expected);
+
+    // The home folder's name holds a space, "%", "$" and a quote: all survive the quoting.
+    std::string report;
+    EXPECT_TRUE(install_test::passes_validator(m_folders.entry(), &report)) << report;
+    auto keys = install_test::entry_keys(m_folders.entry());
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "Quotara");
+    EXPECT_EQ(keys["Path"], m_folders.destination().string());
+    EXPECT_EQ(keys["Icon"], (m_folders.destination() / "QUOTARA.ICO").string());
+    const auto arguments = install_test::exec_arguments(keys["Exec"]);
+    ASSERT_TRUE(arguments) << keys["Exec"];
+    EXPECT_EQ(*arguments,
+              std::vector<std::string>{(m_folders.destination() / "QUOTARA.EXE").string()});
+    // No desktop folder: no copy is made anywhere else.
+    EXPECT_FALSE(fs::exists(m_folders.home() / "Desktop"));
+}
+
+TEST_F(BatchInstall, EntryGoesToTheDataFolderAndAnExistingDesktopFolder) {
+    fs::create_directories(m_folders.home() / "Bureau");
+    fs::create_directories(m_folders.home() / ".config");
+    install_test::write_file(
+        m_folders.home() / ".config/user-dirs.dirs",
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const fs::path data = m_folders.home() / "data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto run = install();
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const fs::path entry = data / "applications/quotara.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+    const fs::path copy = m_folders.home() / "Bureau/quotara.desktop";
+    EXPECT_EQ(read_file(copy), read_file(entry));
+    EXPECT_TRUE(install_test::is_executable(copy)); // file managers start only those
+}
+
+TEST_F(BatchInstall, RerunReplacesProgramFilesAndKeepsTheProfileAndTracks) {
+    ASSERT_EQ(install().exit_code, 0);
+    const fs::path dest = m_folders.destination();
+    install_test::write_file(dest / "QUOTARA.INI", "[Quotara]\nedited = \"by the user\"\n");
+    install_test::write_file(dest / "AMD.QTS", "1\n05/12/1994,16:05,52.375000,-0.250000,52.500000,"
+                                               "52.625000,52.125000,1234500\n");
+    install_test::write_file(dest / "ZZZ.QTS", "0\n");
+    const std::string previous_entry = read_file(m_folders.entry());
+    fs::remove(m_folders.entry());
+    m_folders.set_source("README.TXT", "a newer README\n");
+    m_folders.set_source("QUOTARA.EXE", "a newer program\n");
+    m_folders.set_source("AMD.QTS", "newer sample quotes\n");
+
+    const auto run = install();
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(read_file(dest / "README.TXT"), "a newer README\n");
+    EXPECT_EQ(read_file(dest / "QUOTARA.EXE"), "a newer program\n");
+    EXPECT_EQ(read_file(dest / "QUOTARA.INI"), "[Quotara]\nedited = \"by the user\"\n");
+    EXPECT_EQ(read_file(dest / "AMD.QTS").substr(0, 2), "1\n");
+    EXPECT_EQ(read_file(dest / "ZZZ.QTS"), "0\n");
+    EXPECT_EQ(read_file(m_folders.entry()), previous_entry);
+    // Nothing but the product's files and the user's extra track: no temporary files left.
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(dest))
+        ++count;
+    EXPECT_EQ(count, k_product_files.size() + 1);
+}
+
+TEST_F(BatchInstall, MissingSourceFileStopsThereWithoutAnEntry) {
+    fs::remove(m_folders.source() / "QUOTARA.ICO");
+    const auto run = install();
+    EXPECT_EQ(run.exit_code, 2);
+    const auto out = lines(run.out);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[out.size() - 2], "ERROR_FILE_NOT_FOUND: a:\\QUOTARA.ICO");
+    EXPECT_EQ(out.back(), "Installation Failed. Return Code = 2");
+    for (std::size_t i = 0; i < k_product_files.size(); ++i)
+        EXPECT_EQ(fs::exists(m_folders.destination() / k_product_files[i]), i < 3)
+            << k_product_files[i];
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+}
+
+TEST_F(BatchInstall, FoldersThatDoNotWorkFailOnTheFirstFile) {
+    const std::string long_folder = "/" + std::string(253, 'x');
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--batch", "--dest", "c:\\NoSuchFolder"}, "ERROR_PATH_NOT_FOUND."},
+        // Fits the field, but not with a file name after it: no cut name is tried.
+        {{"--batch", "--dest", long_folder}, "ERROR_FILENAME_EXCED_RANGE: a:\\README.TXT"},
+        {{"--batch", "--source", long_folder},
+         "ERROR_FILENAME_EXCED_RANGE: " + long_folder + "\\README.TXT"},
+        // Longer than the field.
+        {{"--batch", "--dest", std::string(300, 'y')},
+         "ERROR_FILENAME_EXCED_RANGE: " + std::string(300, 'y')},
+    };
+    for (const auto& c : cases) {
+        const auto run = install(c.args);
+        EXPECT_EQ(run.exit_code, 2) << c.message;
+        EXPECT_NE(run.out.find(c.message + "\n"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(m_folders.destination() / "README.TXT"));
+        EXPECT_FALSE(fs::exists(m_folders.entry()));
+    }
+}
+
+TEST_F(BatchInstall, AFullDiskLeavesNoPartialFile) {
+    m_folders.set_source("QUOTARA.EXE", std::string(256 * 1024, 'p'));
+    tool_test::ToolOptions options;
+    options.program = QUOTARA_INSTALLER;
+    options.file_size_limit = 64 * 1024; // writes past it fail as on a full disk
+    const auto run = tool_test::run_tool({"--batch"}, options);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.out.find("ERROR_DISK_FULL.\nInstallation Failed. Return Code = 112\n"),
+              std::string::npos)
+        << run.out;
+    std::vector<std::string> names;
+    for (const auto& file : fs::directory_iterator(m_folders.destination()))
+        names.push_back(file.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"README.TXT"});
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+}
+
+TEST_F(BatchInstall, AnEntryThatCannotBeWrittenIsReported) {
+    const fs::path not_a_folder = m_folders.home() / "data-file";
+    install_test::write_file(not_a_folder, "");
+    setenv("XDG_DATA_HOME", not_a_folder.c_str(), 1);
+    const auto run = install();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_NE(run.out.find("The desktop entry for Quotara could not be written.\n"),
+              std::string::npos);
+    for (const auto& name : k_product_files)
+        EXPECT_TRUE(fs::exists(m_folders.destination() / name)) << name;
+}
+
+TEST_F(BatchInstall, UninstallRemovesTheProgramAndTheEntryAndKeepsTheUsersFiles) {
+    ASSERT_EQ(install().exit_code, 0);
+    install_test::write_file(m_folders.destination() / "ZZZ.QTS", "0\n");
+    const auto run = install({"--uninstall"});
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    for (const auto& name : k_product_files) {
+        const bool is_kept = name == "QUOTARA.INI" || name.ends_with(".QTS");
+        EXPECT_EQ(fs::exists(m_folders.destination() / name), is_kept) << name;
+    }
+    EXPECT_TRUE(fs::exists(m_folders.destination() / "ZZZ.QTS"));
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+    EXPECT_EQ(install({"--uninstall"}).exit_code, 0); // nothing left to remove is no failure
+    EXPECT_EQ(install({"--frobnicate"}).exit_code, 1);
+}
+
+TEST_F(BatchInstall, WithoutADisplayTheWindowedInstallerEndsWithExitCode1) {
+    tool_test::ToolOptions options;
+    options.program = QUOTARA_INSTALLER;
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt}};
+    const auto run = tool_test::run_tool({}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(fs::exists(m_folders.destination() / "README.TXT"));
+}
+
+} // namespace
