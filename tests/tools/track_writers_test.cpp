@@ -178,7 +178,6 @@ TEST_F(TrackWriters, AMegabyteDamagedLineGivesBoundedBoxes) {
     EXPECT_NE(run.err.find("more lines were dropped the same way"), std::string::npos);
 }
 
-#ifdef QUOTARA_PROGRAM
 TEST_F(TrackWriters, ADisplayThatCannotBeOpenedEndsWithOneLine) {
     // A display number no server serves.
     int number = 90;
@@ -205,6 +204,5 @@ TEST_F(TrackWriters, NoDisplayAtAllEndsWithOneLineToo) {
     EXPECT_EQ(run.err, "No display: DISPLAY is not set. To run without a screen, use a virtual X "
                        "server: xvfb-run -s '-screen 0 1024x768x24' PROGRAM\n");
 }
-#endif
 
 } // namespace
