@@ -4,6 +4,7 @@
 #include "dialog_sysmenu.h"
 #include "dialog_views.h"
 #include "dialogs.h"
+#include "widget_hands.h"
 #include "win_core.h"
 #include "window_views.h"
 
@@ -28,6 +29,15 @@ QLineEdit* entry_of(QWidget* widget) {
     if (auto* combo = qobject_cast<ComboView*>(widget))
         return combo->entry();
     return qobject_cast<QLineEdit*>(widget);
+}
+
+// Where a key the user presses goes: the control with the focus, or else the dialog.
+QWidget* key_target(HWND hwnd) {
+    auto dialog = platform::host::find_window(hwnd);
+    if (!dialog || !dialog->widget)
+        return nullptr;
+    QWidget* focus = dialog->widget->focusWidget();
+    return focus != nullptr ? focus : dialog->widget.data();
 }
 
 } // namespace
@@ -97,10 +107,7 @@ bool DialogHands::type(USHORT id, const std::string& text) {
     QLineEdit* entry = entry_of(widget_of(m_dialog, id));
     if (entry == nullptr || !entry->isEnabled())
         return false;
-    entry->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(entry, Qt::Key_Delete);
-    QTest::keyClicks(entry, QString::fromLocal8Bit(text.c_str()));
+    type_over(*entry, QString::fromLocal8Bit(text.c_str()));
     settle();
     return true;
 }
@@ -157,21 +164,17 @@ bool DialogHands::move_slider(USHORT id, int position) {
 }
 
 void DialogHands::press_f1() {
-    auto dialog = platform::host::find_window(m_dialog);
-    if (!dialog || !dialog->widget)
+    QWidget* target = key_target(m_dialog);
+    if (target == nullptr)
         return;
-    QWidget* target = dialog->widget->focusWidget() != nullptr ? dialog->widget->focusWidget()
-                                                               : dialog->widget.data();
     QTest::keyClick(target, Qt::Key_F1);
     settle();
 }
 
 void DialogHands::press_escape() {
-    auto dialog = platform::host::find_window(m_dialog);
-    if (!dialog || !dialog->widget)
+    QWidget* target = key_target(m_dialog);
+    if (target == nullptr)
         return;
-    QWidget* target = dialog->widget->focusWidget() != nullptr ? dialog->widget->focusWidget()
-                                                               : dialog->widget.data();
     QTest::keyClick(target, Qt::Key_Escape);
     settle();
 }
@@ -225,11 +228,9 @@ bool DialogHands::choose_from_system_menu(const std::string& text) {
 }
 
 void DialogHands::press_key(Key key) {
-    auto dialog = platform::host::find_window(m_dialog);
-    if (!dialog || !dialog->widget)
+    QWidget* target = key_target(m_dialog);
+    if (target == nullptr)
         return;
-    QWidget* target = dialog->widget->focusWidget() != nullptr ? dialog->widget->focusWidget()
-                                                               : dialog->widget.data();
     static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
                                        Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape};
     QTest::keyClick(target, keys[static_cast<int>(key)]);
@@ -237,16 +238,7 @@ void DialogHands::press_key(Key key) {
 }
 
 void DialogHands::settle() {
-    QCoreApplication::processEvents();
-    QMSG msg;
-    while (is_open() && WinPeekMsg(0, &msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.msg == WM_QUIT) {
-            WinPostMsg(0, WM_QUIT, msg.mp1, msg.mp2); // for the loop that owns it
-            return;
-        }
-        WinDispatchMsg(0, &msg);
-        QCoreApplication::processEvents();
-    }
+    settle_while([this] { return is_open(); });
 }
 
 } // namespace testkit

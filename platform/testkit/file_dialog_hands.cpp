@@ -1,7 +1,7 @@
 #include "file_dialog_hands.h"
 
 #include "dialog_hook.h"
-#include "pmwin.h"
+#include "widget_hands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,16 +18,6 @@
 
 namespace testkit {
 namespace {
-
-QPushButton* button_with_role(QFileDialog& dialog, QDialogButtonBox::ButtonRole role) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    if (box == nullptr)
-        return nullptr;
-    for (QAbstractButton* button : box->buttons())
-        if (box->buttonRole(button) == role)
-            return qobject_cast<QPushButton*>(button);
-    return nullptr;
-}
 
 QString quoted_list(const std::vector<std::string>& names) {
     if (names.size() == 1)
@@ -64,11 +54,7 @@ SeenFileDialog FileDialogHands::see() const {
         seen.file = edit->text().toStdString();
     seen.is_multiple = m_dialog.fileMode() == QFileDialog::ExistingFiles;
     seen.has_help = button_with_role(m_dialog, QDialogButtonBox::HelpRole) != nullptr;
-    const QRect g = m_dialog.geometry();
-    seen.x = g.x();
-    seen.y = g.y();
-    seen.cx = g.width();
-    seen.cy = g.height();
+    see_geometry(m_dialog, seen);
     return seen;
 }
 
@@ -101,14 +87,12 @@ bool FileDialogHands::type_and_open(const std::vector<std::string>& names) {
     if (edit == nullptr || names.empty())
         return false;
     wait_for_listing(); // the listing, once loaded, puts the selected file into the field
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
     if (names.size() == 1) {
-        QTest::keyClicks(edit, quoted_list(names));
+        type_over(*edit, quoted_list(names));
     } else {
         // Pasted as one text: typing the opening quote alone makes the dialog select its
         // folder's first file and show that name instead.
+        type_over(*edit, {});
         edit->insert(quoted_list(names));
     }
     // The completion list the typing opened would take the click meant for the button; the
@@ -137,28 +121,22 @@ bool FileDialogHands::select_and_open(const std::vector<std::string>& names) {
 }
 
 bool FileDialogHands::press_ok() {
-    QPushButton* ok = button_with_role(m_dialog, QDialogButtonBox::AcceptRole);
-    if (ok == nullptr || !ok->isEnabled())
+    if (!click_button_with_role(m_dialog, QDialogButtonBox::AcceptRole))
         return false;
-    QTest::mouseClick(ok, Qt::LeftButton);
     settle();
     return true;
 }
 
 bool FileDialogHands::press_help() {
-    QPushButton* help = button_with_role(m_dialog, QDialogButtonBox::HelpRole);
-    if (help == nullptr)
+    if (!click_button_with_role(m_dialog, QDialogButtonBox::HelpRole))
         return false;
-    QTest::mouseClick(help, Qt::LeftButton);
     settle();
     return true;
 }
 
 bool FileDialogHands::cancel() {
-    QPushButton* cancel = button_with_role(m_dialog, QDialogButtonBox::RejectRole);
-    if (cancel == nullptr)
+    if (!click_button_with_role(m_dialog, QDialogButtonBox::RejectRole))
         return false;
-    QTest::mouseClick(cancel, Qt::LeftButton);
     settle();
     return true;
 }
@@ -168,16 +146,7 @@ bool FileDialogHands::is_open() const {
 }
 
 void FileDialogHands::settle() {
-    QCoreApplication::processEvents();
-    QMSG msg;
-    while (is_open() && WinPeekMsg(0, &msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.msg == WM_QUIT) {
-            WinPostMsg(0, WM_QUIT, msg.mp1, msg.mp2); // for the loop that owns it
-            return;
-        }
-        WinDispatchMsg(0, &msg);
-        QCoreApplication::processEvents();
-    }
+    settle_while([this] { return is_open(); });
 }
 
 } // namespace testkit

@@ -1,6 +1,6 @@
 #include "font_dialog_hands.h"
 
-#include "pmwin.h"
+#include "widget_hands.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -50,16 +50,6 @@ QLineEdit* sample_field(QFontDialog& dialog) {
     return dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
 }
 
-QPushButton* button_with_role(QFontDialog& dialog, QDialogButtonBox::ButtonRole role) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    if (box == nullptr)
-        return nullptr;
-    for (QAbstractButton* button : box->buttons())
-        if (box->buttonRole(button) == role)
-            return qobject_cast<QPushButton*>(button);
-    return nullptr;
-}
-
 } // namespace
 
 SeenFontDialog FontDialogHands::see() const {
@@ -79,11 +69,7 @@ SeenFontDialog FontDialogHands::see() const {
         seen.sample_fore = sample->palette().color(QPalette::Text).rgba();
         seen.sample_back = sample->palette().color(QPalette::Base).rgba();
     }
-    const QRect g = m_dialog.geometry();
-    seen.x = g.x();
-    seen.y = g.y();
-    seen.cx = g.width();
-    seen.cy = g.height();
+    see_geometry(m_dialog, seen);
     return seen;
 }
 
@@ -93,28 +79,21 @@ bool FontDialogHands::choose(const std::string& face, int points, const std::str
         return false;
     if (!style.empty() && !click_row(list_at(m_dialog, 1), style))
         return false;
-    size->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(size, Qt::Key_Delete);
-    QTest::keyClicks(size, QString::number(points));
+    type_over(*size, QString::number(points));
     settle();
     return true;
 }
 
 bool FontDialogHands::press_ok() {
-    QPushButton* ok = button_with_role(m_dialog, QDialogButtonBox::AcceptRole);
-    if (ok == nullptr || !ok->isEnabled())
+    if (!click_button_with_role(m_dialog, QDialogButtonBox::AcceptRole))
         return false;
-    QTest::mouseClick(ok, Qt::LeftButton);
     settle();
     return true;
 }
 
 bool FontDialogHands::cancel() {
-    QPushButton* cancel = button_with_role(m_dialog, QDialogButtonBox::RejectRole);
-    if (cancel == nullptr)
+    if (!click_button_with_role(m_dialog, QDialogButtonBox::RejectRole))
         return false;
-    QTest::mouseClick(cancel, Qt::LeftButton);
     settle();
     return true;
 }
@@ -124,16 +103,7 @@ bool FontDialogHands::is_open() const {
 }
 
 void FontDialogHands::settle() {
-    QCoreApplication::processEvents();
-    QMSG msg;
-    while (is_open() && WinPeekMsg(0, &msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.msg == WM_QUIT) {
-            WinPostMsg(0, WM_QUIT, msg.mp1, msg.mp2); // for the loop that owns it
-            return;
-        }
-        WinDispatchMsg(0, &msg);
-        QCoreApplication::processEvents();
-    }
+    settle_while([this] { return is_open(); });
 }
 
 } // namespace testkit
