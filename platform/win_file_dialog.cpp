@@ -3,6 +3,7 @@
 #include "dialog_hook.h"
 #include "file_dialog.h"
 #include "file_dialog_place.h"
+#include "standard_dialog_run.h"
 #include "win_core.h"
 #include "window_views.h"
 
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -39,20 +39,6 @@ PAPSZ hand_out(std::vector<std::string> names) {
     std::lock_guard lock(g_lists_mutex);
     lists()[array] = std::move(list);
     return array;
-}
-
-QWidget* owner_view(HWND owner) {
-    auto window = find_window(owner);
-    return window && window->widget ? window->widget->window() : nullptr;
-}
-
-void centre(QWidget& view, QWidget* owner) {
-    QRect area = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : QRect();
-    if (area.isEmpty())
-        area = QRect(QPoint(0, 0), screen_size_pels());
-    const QSize size = view.frameGeometry().size();
-    view.move(area.x() + (area.width() - size.width()) / 2,
-              area.y() + (area.height() - size.height()) / 2);
 }
 
 void add_help_button(QFileDialog& view, HWND hwnd) {
@@ -150,34 +136,14 @@ HWND WinFileDlg(HWND /*hwndParent*/, HWND hwndOwner, FILEDLG* pfild) {
     window->widget = view.data();
     window->proc(hwnd, WM_INITDLG, nullptr, MPFROMP(pfild));
 
-    bool is_done = false;
-    bool is_accepted = false;
     QStringList chosen;
-    QMetaObject::Connection finished;
-    if (view && WinIsWindow(0, hwnd)) {
-        finished = QObject::connect(view, &QDialog::finished, [&](int result) {
-            is_done = true;
-            is_accepted = result == QDialog::Accepted;
-            chosen = view->selectedFiles();
-        });
-        {
-            std::lock_guard lock(window->mutex);
-            window->visible = true;
-        }
-        view->show();
-        if (pfild->fl & FDS_CENTER)
-            centre(*view, owner_view(hwndOwner)); // once shown, at its laid-out size
-        view->activateWindow();
-        if (auto observer = file_dialog_observer())
-            QTimer::singleShot(0, view, [observer, view, hwnd] {
-                if (view && view->isVisible())
-                    observer(*view, hwnd);
-            });
-        run_modal_loop([&] { return is_done || !view || !WinIsWindow(0, hwnd); });
-    }
-    QObject::disconnect(finished);
-    if (view)
-        view->hide();
+    StandardDialogRun run;
+    run.owner = owner_view(hwndOwner);
+    run.is_centred = (pfild->fl & FDS_CENTER) != 0;
+    run.take_choice = [&] { chosen = view->selectedFiles(); };
+    if (auto observer = file_dialog_observer())
+        run.observe = [observer, view, hwnd] { observer(*view, hwnd); };
+    const bool is_accepted = run_standard_dialog(*window, view.data(), run);
     pfild->lSRC = FDS_SUCCESSFUL;
     pfild->lReturn = DID_CANCEL;
     if (is_accepted) {

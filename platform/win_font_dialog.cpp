@@ -4,6 +4,7 @@
 #include "font_dialog.h"
 #include "gpi_ps.h"
 #include "gpi_text_font.h"
+#include "standard_dialog_run.h"
 #include "win_core.h"
 #include "window_views.h"
 
@@ -12,27 +13,12 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace platform::host {
 namespace {
-
-QWidget* owner_view(HWND owner) {
-    auto window = find_window(owner);
-    return window && window->widget ? window->widget->window() : nullptr;
-}
-
-void centre(QWidget& view, QWidget* owner) {
-    QRect area = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : QRect();
-    if (area.isEmpty())
-        area = QRect(QPoint(0, 0), screen_size_pels());
-    const QSize size = view.frameGeometry().size();
-    view.move(area.x() + (area.width() - size.width()) / 2,
-              area.y() + (area.height() - size.height()) / 2);
-}
 
 QString text_of(const char* text, std::size_t cap) {
     return text == nullptr ? QString()
@@ -139,32 +125,14 @@ HWND WinFontDlg(HWND /*hwndParent*/, HWND hwndOwner, FONTDLG* pfntd) {
     colour_sample(*view, *pfntd);
     view->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
 
-    bool is_done = false;
-    bool is_accepted = false;
     QFont chosen;
-    const QMetaObject::Connection finished =
-        QObject::connect(view, &QDialog::finished, [&](int result) {
-            is_done = true;
-            is_accepted = result == QDialog::Accepted;
-            chosen = view->selectedFont();
-        });
-    {
-        std::lock_guard lock(window->mutex);
-        window->visible = true;
-    }
-    view->show();
-    if (pfntd->fl & FNTS_CENTER)
-        centre(*view, owner);
-    view->activateWindow();
+    StandardDialogRun run;
+    run.owner = owner;
+    run.is_centred = (pfntd->fl & FNTS_CENTER) != 0;
+    run.take_choice = [&] { chosen = view->selectedFont(); };
     if (auto observer = font_dialog_observer())
-        QTimer::singleShot(0, view, [observer, view, hwnd] {
-            if (view && view->isVisible())
-                observer(*view, hwnd);
-        });
-    run_modal_loop([&] { return is_done || !view || !WinIsWindow(0, hwnd); });
-    QObject::disconnect(finished);
-    if (view)
-        view->hide();
+        run.observe = [observer, view, hwnd] { observer(*view, hwnd); };
+    const bool is_accepted = run_standard_dialog(*window, view.data(), run);
     pfntd->lSRC = FNTS_SUCCESSFUL;
     pfntd->lReturn = DID_CANCEL;
     if (is_accepted) {
