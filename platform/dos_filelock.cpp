@@ -5,6 +5,7 @@
 #include "dosfilelock.h"
 
 #include "doscalls.h"
+#include "error_codes.h"
 #include "paths.h"
 
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using platform::host::file_error_code;
 
 namespace {
 
@@ -35,25 +37,6 @@ struct LockedFile {
 std::mutex g_locks_mutex;
 std::map<HFILELOCK, LockedFile> g_locks;
 HFILELOCK g_next_handle = 1;
-
-APIRET code_for(int error) {
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERROR_DISK_FULL;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
-}
 
 int wake_signal() {
     return SIGRTMIN + 4;
@@ -125,7 +108,7 @@ APIRET wait_for_lock(int fd, int operation, const DeadlineTimer& timer) {
         if (errno == EWOULDBLOCK)
             return ERROR_TIMEOUT;
         if (errno != EINTR)
-            return code_for(errno);
+            return file_error_code(errno);
         if (timer.has_passed())
             return ERROR_TIMEOUT;
     }
@@ -156,7 +139,7 @@ APIRET DosLockFile(PCSZ fileName, ULONG flags, ULONG timeoutMs, HFILELOCK* phLoc
             O_RDONLY | O_CLOEXEC | O_NONBLOCK | (flags & FLK_CREATE ? O_CREAT : 0);
         const int fd = ::open(host.c_str(), open_flags, 0666);
         if (fd < 0)
-            return code_for(errno);
+            return file_error_code(errno);
         struct stat held {};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             ::close(fd);
@@ -200,7 +183,7 @@ APIRET DosSetLockedFileSize(HFILELOCK hLock, unsigned long long cb) {
     if (!file)
         return ERROR_INVALID_HANDLE;
     if (::truncate(file->target.c_str(), static_cast<off_t>(cb)) != 0)
-        return code_for(errno);
+        return file_error_code(errno);
     return NO_ERROR;
 }
 
@@ -225,7 +208,7 @@ APIRET DosCreateReplacement(HFILELOCK hLock, char* pszTemp, ULONG cbTemp) {
         return ERROR_INVALID_PARAMETER;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return code_for(errno);
+        return file_error_code(errno);
     ::close(fd);
     std::memcpy(pszTemp, temp.c_str(), temp.size() + 1);
     return NO_ERROR;
@@ -240,7 +223,7 @@ APIRET DosReplaceLockedFile(HFILELOCK hLock, PCSZ replacement) {
         return ERROR_INVALID_HANDLE;
     const int fd = ::open(replacement, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return code_for(errno);
+        return file_error_code(errno);
     struct stat old_file {};
     int error = 0;
     if (::fstat(file->fd, &old_file) != 0 || ::fchmod(fd, old_file.st_mode & 07777) != 0 ||
@@ -253,7 +236,7 @@ APIRET DosReplaceLockedFile(HFILELOCK hLock, PCSZ replacement) {
         error = errno;
     if (error != 0) {
         ::close(fd);
-        return code_for(error);
+        return file_error_code(error);
     }
     ::close(file->fd);
     file->fd = fd;

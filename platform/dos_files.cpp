@@ -3,6 +3,7 @@
 // the target, so a failure or a crash at any moment leaves the old target or the whole new one.
 #include "doscalls.h"
 
+#include "error_codes.h"
 #include "paths.h"
 
 #include <fcntl.h>
@@ -27,22 +28,9 @@ bool folder_exists(const fs::path& file) {
 
 // The code for a failed operation on path with the host's errno value.
 APIRET code_for(int error, const fs::path& path) {
-    switch (error) {
-    case ENOENT:
-        return folder_exists(path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
+    if (error == ENOENT && !folder_exists(path))
         return ERROR_PATH_NOT_FOUND;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERROR_DISK_FULL;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
+    return platform::host::file_error_code(error);
 }
 
 // Resolves a program path; an unmapped drive or an empty name has no host path.

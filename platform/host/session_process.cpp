@@ -7,6 +7,7 @@
 
 #include "doscalls.h"
 #include "dossession.h"
+#include "error_codes.h"
 
 #include <cerrno>
 #include <csignal>
@@ -66,13 +67,9 @@ void UniqueFd::reset() {
 }
 
 APIRET start_error_code(int error_number) {
+    if (const APIRET code = path_error_code(error_number); code != NO_ERROR)
+        return code;
     switch (error_number) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case ETXTBSY:
