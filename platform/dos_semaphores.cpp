@@ -161,6 +161,34 @@ bool wait_on_clock(const std::shared_ptr<Waitable>& waitable, std::unique_lock<s
     return platform::host::wait_until_layer_ms(waitable->cv, lock, deadline, is_ready);
 }
 
+// Waits (lock held on the semaphore's mutex) until is_ready() or the timeout; a semaphore
+// closed meanwhile answers ERROR_INVALID_HANDLE.
+template <class Ready>
+APIRET wait_for_sem(const std::shared_ptr<Waitable>& sem, std::unique_lock<std::mutex>& lock,
+                    ULONG timeout_ms, Ready is_ready) {
+    const bool is_ready_now =
+        wait_on_clock(sem, lock, timeout_ms, [&] { return sem->is_closed || is_ready(); });
+    if (sem->is_closed)
+        return ERROR_INVALID_HANDLE;
+    return is_ready_now ? NO_ERROR : ERROR_TIMEOUT;
+}
+
+// Marks a semaphore just removed from its table closed and wakes its waiters.
+APIRET close_sem(const std::shared_ptr<Waitable>& sem) {
+    if (!sem)
+        return ERROR_INVALID_HANDLE;
+    std::lock_guard lock(sem->mutex);
+    sem->is_closed = true;
+    notify_changed(*sem);
+    return NO_ERROR;
+}
+
+std::unique_ptr<SemWatch> watch_sem(std::shared_ptr<Waitable> sem, std::function<void()> wake) {
+    if (!sem)
+        return nullptr;
+    return std::make_unique<OneWatch>(std::move(sem), std::move(wake));
+}
+
 struct MutexSem : Waitable {
     std::thread::id owner;
     ULONG request_count = 0;
@@ -202,13 +230,10 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
         return ERROR_INVALID_HANDLE;
     const auto self = std::this_thread::get_id();
     std::unique_lock lock(sem->mutex);
-    const bool is_ready = wait_on_clock(sem, lock, timeoutMs, [&] {
-        return sem->is_closed || sem->request_count == 0 || sem->owner == self;
-    });
-    if (sem->is_closed)
-        return ERROR_INVALID_HANDLE;
-    if (!is_ready)
-        return ERROR_TIMEOUT;
+    const APIRET rc = wait_for_sem(sem, lock, timeoutMs,
+                                   [&] { return sem->request_count == 0 || sem->owner == self; });
+    if (rc != NO_ERROR)
+        return rc;
     sem->owner = self;
     ++sem->request_count;
     return NO_ERROR;
@@ -229,13 +254,7 @@ APIRET DosReleaseMutexSem(HMTX hmtx) {
 }
 
 APIRET DosCloseMutexSem(HMTX hmtx) {
-    auto sem = mutexes().remove(hmtx);
-    if (!sem)
-        return ERROR_INVALID_HANDLE;
-    std::lock_guard lock(sem->mutex);
-    sem->is_closed = true;
-    notify_changed(*sem);
-    return NO_ERROR;
+    return close_sem(mutexes().remove(hmtx));
 }
 
 APIRET DosCreateEventSem(PCSZ /*name*/, HEV* phev, ULONG /*attr*/, BOOL initiallyPosted) {
@@ -280,46 +299,26 @@ APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
     if (!sem)
         return ERROR_INVALID_HANDLE;
     std::unique_lock lock(sem->mutex);
-    const bool is_ready =
-        wait_on_clock(sem, lock, timeoutMs, [&] { return sem->is_closed || sem->post_count > 0; });
-    if (sem->is_closed)
-        return ERROR_INVALID_HANDLE;
-    return is_ready ? NO_ERROR : ERROR_TIMEOUT;
+    return wait_for_sem(sem, lock, timeoutMs, [&] { return sem->post_count > 0; });
 }
 
 APIRET DosCloseEventSem(HEV hev) {
-    auto sem = events().remove(hev);
-    if (!sem)
-        return ERROR_INVALID_HANDLE;
-    std::lock_guard lock(sem->mutex);
-    sem->is_closed = true;
-    notify_changed(*sem);
-    return NO_ERROR;
+    return close_sem(events().remove(hev));
 }
 
 namespace platform::host {
 
 std::unique_ptr<SemWatch> watch_event_sem(HEV hev, std::function<void()> wake) {
-    auto sem = events().get(hev);
-    if (!sem)
-        return nullptr;
-    return std::make_unique<OneWatch>(std::move(sem), std::move(wake));
+    return watch_sem(events().get(hev), std::move(wake));
 }
 
 std::unique_ptr<SemWatch> watch_mutex_sem(HMTX hmtx, std::function<void()> wake) {
-    auto sem = mutexes().get(hmtx);
-    if (!sem)
-        return nullptr;
-    return std::make_unique<OneWatch>(std::move(sem), std::move(wake));
+    return watch_sem(mutexes().get(hmtx), std::move(wake));
 }
 
 std::unique_ptr<SemWatch> watch_every_sem(std::function<void()> wake) {
     return std::make_unique<EveryWatch>(std::move(wake));
 }
-
-} // namespace platform::host
-
-namespace platform::host {
 
 std::size_t sem_waiters(ULONG handle) {
     std::shared_ptr<Waitable> waitable = events().get(handle);
