@@ -68,10 +68,8 @@ std::string cut_list(const std::string& list, ULONG cb) {
 }
 
 // What a query of (app, key) finds: a value, or a list for a null name. is_list tells which.
-std::optional<std::string> lookup(const ProfileData& data, PCSZ app, PCSZ key, bool* is_list,
-                                  bool* is_text) {
+std::optional<std::string> lookup(const ProfileData& data, PCSZ app, PCSZ key, bool* is_list) {
     *is_list = false;
-    *is_text = false;
     if (app == nullptr) {
         std::vector<std::string> names;
         for (const ProfileApp& a : data.apps)
@@ -93,8 +91,23 @@ std::optional<std::string> lookup(const ProfileData& data, PCSZ app, PCSZ key, b
     const ProfileEntry* entry = data.find(app, key);
     if (entry == nullptr)
         return std::nullopt;
-    *is_text = entry->is_text;
     return entry->is_text ? entry->value + '\0' : entry->value;
+}
+
+struct Query {
+    bool is_handle = false;           // the handle names a profile
+    std::optional<std::string> found; // the value or list, when there is one
+    bool is_list = false;
+};
+
+Query query(HINI hini, PCSZ app, PCSZ key) {
+    Query q;
+    const auto data = contents_of(hini);
+    if (!data)
+        return q;
+    q.is_handle = true;
+    q.found = lookup(*data, app, key, &q.is_list);
+    return q;
 }
 
 bool is_valid_name(PCSZ name) {
@@ -112,6 +125,21 @@ template <class Change> BOOL change_profile(HINI hini, Change change) {
     ProfileData next = open->file->data;
     change(next);
     return write_profile_file(*open->file, std::move(next)) ? TRUE : FALSE;
+}
+
+// A write: a null key removes the application, no value removes the key.
+BOOL write_value(HINI hini, PCSZ app, PCSZ key, const std::optional<std::string>& value,
+                 bool is_text) {
+    if (!is_valid_name(app) || (key != nullptr && *key == '\0'))
+        return FALSE;
+    return change_profile(hini, [&](ProfileData& data) {
+        if (key == nullptr)
+            data.remove_app(app);
+        else if (!value)
+            data.remove_key(app, key);
+        else
+            data.set(app, key, *value, is_text);
+    });
 }
 
 } // namespace
@@ -139,20 +167,17 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ defaultText, PVO
     if (out == nullptr || cbBuf == 0)
         return 0;
     out[0] = '\0';
-    auto data = contents_of(hini);
-    if (!data)
+    const Query q = query(hini, app, key);
+    if (!q.is_handle)
         return 0;
-    bool is_list = false;
-    bool is_text = false;
-    auto found = lookup(*data, app, key, &is_list, &is_text);
-    if (found && is_list) {
-        const std::string list = cut_list(*found, cbBuf);
+    if (q.found && q.is_list) {
+        const std::string list = cut_list(*q.found, cbBuf);
         std::memcpy(out, list.data(), list.size());
         return static_cast<ULONG>(list.size());
     }
     std::string text;
-    if (found) {
-        text = *found;
+    if (q.found) {
+        text = *q.found;
         if (!text.empty() && text.back() == '\0')
             text.pop_back();
     } else if (defaultText != nullptr) {
@@ -171,15 +196,10 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ defaultText, PVO
 BOOL PrfQueryProfileData(HINI hini, PCSZ app, PCSZ key, PVOID buf, ULONG* pcbBuf) {
     if (pcbBuf == nullptr)
         return FALSE;
-    auto data = contents_of(hini);
-    if (!data)
+    const Query q = query(hini, app, key);
+    if (!q.found)
         return FALSE;
-    bool is_list = false;
-    bool is_text = false;
-    auto found = lookup(*data, app, key, &is_list, &is_text);
-    if (!found)
-        return FALSE;
-    std::string bytes = is_list ? cut_list(*found, *pcbBuf) : *found;
+    const std::string bytes = q.is_list ? cut_list(*q.found, *pcbBuf) : *q.found;
     const std::size_t n = std::min<std::size_t>(bytes.size(), *pcbBuf);
     if (n > 0 && buf == nullptr)
         return FALSE;
@@ -193,40 +213,22 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ app, PCSZ key, ULONG* pcbData) {
     if (pcbData == nullptr)
         return FALSE;
     *pcbData = 0;
-    auto data = contents_of(hini);
-    if (!data)
+    const Query q = query(hini, app, key);
+    if (!q.found)
         return FALSE;
-    bool is_list = false;
-    bool is_text = false;
-    auto found = lookup(*data, app, key, &is_list, &is_text);
-    if (!found)
-        return FALSE;
-    *pcbData = static_cast<ULONG>(found->size());
+    *pcbData = static_cast<ULONG>(q.found->size());
     return TRUE;
 }
 
+// The value is read only when there is a key to write it to.
 BOOL PrfWriteProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ text) {
-    if (!is_valid_name(app) || (key != nullptr && *key == '\0'))
-        return FALSE;
-    return change_profile(hini, [&](ProfileData& data) {
-        if (key == nullptr)
-            data.remove_app(app);
-        else if (text == nullptr)
-            data.remove_key(app, key);
-        else
-            data.set(app, key, text, true);
-    });
+    if (key == nullptr || text == nullptr)
+        return write_value(hini, app, key, std::nullopt, true);
+    return write_value(hini, app, key, std::string(text), true);
 }
 
 BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* data, ULONG cbData) {
-    if (!is_valid_name(app) || (key != nullptr && *key == '\0'))
-        return FALSE;
-    return change_profile(hini, [&](ProfileData& contents) {
-        if (key == nullptr)
-            contents.remove_app(app);
-        else if (data == nullptr)
-            contents.remove_key(app, key);
-        else
-            contents.set(app, key, std::string(static_cast<const char*>(data), cbData), false);
-    });
+    if (key == nullptr || data == nullptr)
+        return write_value(hini, app, key, std::nullopt, false);
+    return write_value(hini, app, key, std::string(static_cast<const char*>(data), cbData), false);
 }
