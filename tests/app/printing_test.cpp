@@ -6,6 +6,7 @@
 #include "draw_inputs.h"
 #include "loadtrack.h"
 #include "main_window.h"
+#include "page_reading.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "resources.h"
@@ -27,13 +28,7 @@ const std::string other_queue = "Quotara_Second";
 
 class Printing : public RunningProgram {
   protected:
-    void SetUp() override {
-        if (!cups_test::has_cupsd())
-            GTEST_SKIP() << "cupsd is not installed";
-        m_cups = std::make_unique<cups_test::PrivateCups>();
-        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
-        ASSERT_TRUE(m_cups->add_pdf_queue(long_queue));
-    }
+    void SetUp() override { cups_test::start_for_test(m_cups, long_queue); }
     void start_program() {
         ASSERT_EQ(start(), 1);
         ASSERT_TRUE(wait_for_picture());
@@ -65,10 +60,10 @@ class Printing : public RunningProgram {
         ASSERT_TRUE(testkit::pump_until([&] { return flVectorOnly != before; }));
     }
     std::string pdf_info(const std::string& queue) const {
-        return cups_test::command_output("pdfinfo '" + m_cups->output_of(queue).string() + "'");
+        return page_test::pdf_info(m_cups->output_of(queue));
     }
     std::string pdf_text(const std::string& queue) const {
-        return cups_test::command_output("pdftotext '" + m_cups->output_of(queue).string() + "' -");
+        return page_test::pdf_text(m_cups->output_of(queue));
     }
 
     std::unique_ptr<cups_test::PrivateCups> m_cups;

@@ -1,5 +1,7 @@
 #include "cups_private.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,20 @@ std::string quoted(const std::string& text) {
 
 bool has_cupsd() {
     return std::system("command -v cupsd >/dev/null 2>&1 || test -x /usr/sbin/cupsd") == 0;
+}
+
+bool start_for_test(std::unique_ptr<PrivateCups>& cups, const std::string& pdf_queue) {
+    // The assertions end this lambda only; the answer tells the caller to stop as well.
+    [&] {
+        if (!has_cupsd())
+            GTEST_SKIP() << "cupsd is not installed";
+        cups = std::make_unique<PrivateCups>();
+        ASSERT_TRUE(cups->is_running()) << "see " << cups->dir() / "start.log";
+        if (!pdf_queue.empty()) {
+            ASSERT_TRUE(cups->add_pdf_queue(pdf_queue));
+        }
+    }();
+    return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure();
 }
 
 std::string command_output(const std::string& command) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace cups_test {
@@ -40,6 +41,11 @@ class PrivateCups {
     std::filesystem::path m_dir;
     bool m_is_running = false;
 };
+
+// For a test's SetUp: starts a scheduler into cups and, when pdf_queue is given, adds that PDF
+// queue. The test is skipped where cupsd is not installed and fails where the scheduler or
+// the queue does not come up; true when the test goes on.
+bool start_for_test(std::unique_ptr<PrivateCups>& cups, const std::string& pdf_queue = {});
 
 // The output of a shell command (standard output only).
 std::string command_output(const std::string& command);

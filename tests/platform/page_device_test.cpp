@@ -3,6 +3,7 @@
 // reason when it cannot be.
 #include "cups_private.h"
 #include "gpi_test_support.h"
+#include "page_reading.h"
 #include "pmpage.h"
 #include "pmspl.h"
 #include "working_folder.h"
@@ -15,6 +16,10 @@
 #include <string>
 
 using namespace gpi_test;
+using page_test::pdf_info;
+using page_test::pdf_text;
+using page_test::Picture;
+using page_test::read_png;
 
 namespace {
 
@@ -22,35 +27,6 @@ std::string last_error_text() {
     char text[256] = {};
     DevQueryLastErrorText(text, sizeof text);
     return text;
-}
-
-// A PNG file's pels, read through ImageMagick (the tests do not link the host's toolkit).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string rgb; // three bytes a pel, rows top down
-    unsigned int pixel(int x, int row) const {
-        const std::size_t at = (static_cast<std::size_t>(row) * width + x) * 3;
-        return static_cast<unsigned char>(rgb[at]) << 16 |
-               static_cast<unsigned char>(rgb[at + 1]) << 8 |
-               static_cast<unsigned char>(rgb[at + 2]);
-    }
-};
-
-Picture read_png(const std::filesystem::path& png) {
-    const auto ppm = png.parent_path() / "picture.ppm";
-    cups_test::command_output("convert '" + png.string() + "' -depth 8 '" + ppm.string() + "'");
-    std::ifstream in(ppm, std::ios::binary);
-    Picture picture;
-    std::string magic;
-    int max = 0;
-    in >> magic >> picture.width >> picture.height >> max;
-    in.get();
-    if (magic != "P6" || max != 255)
-        return {};
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    in.read(picture.rgb.data(), static_cast<std::streamsize>(picture.rgb.size()));
-    return picture;
 }
 
 class PageDeviceTest : public GpiTest {
@@ -122,12 +98,12 @@ TEST_F(PageDeviceTest, SvgAndPdfPagesKeepTextAsText) {
     EXPECT_NE(svg.find(">Closing 12.50<"), std::string::npos) << "a text element";
 
     const std::string pdf = (m_folder.path() / "chart.pdf").string();
-    const std::string info = cups_test::command_output("pdfinfo '" + pdf + "'");
+    const std::string info = pdf_info(pdf);
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       300 x 225 pts"), std::string::npos)
         << "400 by 300 pels at 96 dpi\n"
         << info;
-    const std::string text = cups_test::command_output("pdftotext '" + pdf + "' -");
+    const std::string text = pdf_text(pdf);
     EXPECT_NE(text.find("Closing 12.50"), std::string::npos) << text;
 }
 

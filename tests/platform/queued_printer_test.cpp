@@ -3,6 +3,7 @@
 // check the PDF that comes out; an aborted document sends nothing; failures give reasons.
 #include "cups_private.h"
 #include "gpi_test_support.h"
+#include "page_reading.h"
 #include "pmspl.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +82,8 @@ class QueuedPrinterTest : public GpiTest {
   protected:
     void SetUp() override {
         GpiTest::SetUp();
-        if (!cups_test::has_cupsd())
-            GTEST_SKIP() << "cupsd is not installed";
-        m_cups = std::make_unique<cups_test::PrivateCups>();
-        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
-        ASSERT_TRUE(m_cups->add_pdf_queue(queue));
+        if (!cups_test::start_for_test(m_cups, queue))
+            return;
         ASSERT_TRUE(m_cups->set_default(queue));
     }
     void TearDown() override {
@@ -177,10 +175,10 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_NE(file_text(out).find("JOB NAME = \"Quotara\""), std::string::npos)
         << "the driver names the job as it was sent";
-    const std::string info = cups_test::command_output("pdfinfo '" + out.string() + "'");
+    const std::string info = page_test::pdf_info(out);
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
-    const std::string text = cups_test::command_output("pdftotext '" + out.string() + "' -");
+    const std::string text = page_test::pdf_text(out);
     EXPECT_NE(text.find("Quotara banner"), std::string::npos) << text;
     EXPECT_NE(text.find("Closing 12.50"), std::string::npos) << text;
     // The page's origin is the bottom-left corner of the imageable area: A4 less 18 pt at the

@@ -54,10 +54,7 @@ class SpoolerProfileTest : public SystemProfileIsTheSpooler {
   protected:
     void SetUp() override {
         SystemProfileIsTheSpooler::SetUp();
-        if (!cups_test::has_cupsd())
-            GTEST_SKIP() << "cupsd is not installed";
-        m_cups = std::make_unique<cups_test::PrivateCups>();
-        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
+        cups_test::start_for_test(m_cups);
     }
     std::unique_ptr<cups_test::PrivateCups> m_cups;
 };

@@ -2,6 +2,7 @@
 // size, a picture that fills it, real text that says what the chart's labels say, the chart
 // font of the folder's profile (a damaged entry counting as absent), and refusals that write
 // nothing.
+#include "page_reading.h"
 #include "pmgpi.h"
 #include "profiles.h"
 #include "tool_process.h"
@@ -21,50 +22,12 @@
 
 namespace {
 
+using page_test::Picture;
+using page_test::read_png;
 using tool_test::run_tool;
 
 std::string fixture(const std::string& name) {
     return std::string(QUOTARA_TEST_DATA) + "/quotes/" + name;
-}
-
-std::string command_output(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return out;
-    std::array<char, 4096> chunk{};
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe.get()))
-        out.append(chunk.data(), n);
-    return out;
-}
-
-// A PNG's pels as ImageMagick reads them (the tests do not link the host's toolkit).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string rgb; // three bytes a pel, rows top down
-    unsigned int pixel(int x, int row) const {
-        const std::size_t at = (static_cast<std::size_t>(row) * width + x) * 3;
-        return static_cast<unsigned char>(rgb[at]) << 16 |
-               static_cast<unsigned char>(rgb[at + 1]) << 8 |
-               static_cast<unsigned char>(rgb[at + 2]);
-    }
-};
-
-Picture read_png(const std::filesystem::path& png) {
-    const auto ppm = png.parent_path() / "picture.ppm";
-    command_output("convert '" + png.string() + "' -depth 8 '" + ppm.string() + "'");
-    std::ifstream in(ppm, std::ios::binary);
-    Picture picture;
-    std::string magic;
-    int max = 0;
-    in >> magic >> picture.width >> picture.height >> max;
-    in.get();
-    if (magic != "P6" || max != 255)
-        return {};
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    in.read(picture.rgb.data(), static_cast<std::streamsize>(picture.rgb.size()));
-    return picture;
 }
 
 // The text elements of an SVG, in document order.
@@ -89,7 +52,7 @@ std::set<std::string> svg_families(const std::string& svg) {
 // The words pdftotext finds on the page, one a line, blank lines left out.
 std::multiset<std::string> pdf_lines(const std::filesystem::path& pdf) {
     std::multiset<std::string> lines;
-    std::istringstream in(command_output("pdftotext '" + pdf.string() + "' -"));
+    std::istringstream in(page_test::pdf_text(pdf));
     for (std::string line; std::getline(in, line);) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\f'))
             line.pop_back();

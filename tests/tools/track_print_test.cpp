@@ -2,6 +2,7 @@
 // the chart goes out as one PDF page on the default queue; without a default queue, or with a
 // track that does not load, nothing is printed and the reason is on standard error.
 #include "cups_private.h"
+#include "page_reading.h"
 #include "tool_process.h"
 #include "working_folder.h"
 
@@ -19,11 +20,8 @@ const std::string queue = "Quotara_Tool_" + std::string(100, 'T');
 class TrackPrint : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!cups_test::has_cupsd())
-            GTEST_SKIP() << "cupsd is not installed";
-        m_cups = std::make_unique<cups_test::PrivateCups>();
-        ASSERT_TRUE(m_cups->is_running()) << "see " << m_cups->dir() / "start.log";
-        ASSERT_TRUE(m_cups->add_pdf_queue(queue));
+        if (!cups_test::start_for_test(m_cups, queue))
+            return;
         std::filesystem::copy_file(std::string(QUOTARA_TEST_DATA) + "/quotes/IBM.QTS", "IBM.QTS");
     }
     // As cron starts it: no display of any kind.
@@ -34,9 +32,7 @@ class TrackPrint : public ::testing::Test {
                                               {"WAYLAND_DISPLAY", std::nullopt},
                                               {"QT_QPA_PLATFORM", std::nullopt}}});
     }
-    std::string pdf_text() const {
-        return cups_test::command_output("pdftotext '" + m_cups->output_of(queue).string() + "' -");
-    }
+    std::string pdf_text() const { return page_test::pdf_text(m_cups->output_of(queue)); }
 
     testkit::WorkingFolder m_folder;
     std::unique_ptr<cups_test::PrivateCups> m_cups;
@@ -58,8 +54,7 @@ TEST_F(TrackPrint, ChartGoesOutAsOnePageOnTheDefaultQueue) {
         ++jobs;
         ASSERT_EQ(m_cups->job_count(queue), jobs); // taken by the spooler when the tool ends
         ASSERT_TRUE(m_cups->wait_until_idle(queue));
-        const std::string info =
-            cups_test::command_output("pdfinfo '" + m_cups->output_of(queue).string() + "'");
+        const std::string info = page_test::pdf_info(m_cups->output_of(queue));
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
         const std::string text = pdf_text();
