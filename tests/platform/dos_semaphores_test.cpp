@@ -33,10 +33,33 @@ APIRET advance_past_limit(ULONG hsem, std::future<APIRET>& waiter, std::int64_t 
     return waiter.get();
 }
 
+// Starts wait on another thread and hands it back once it is blocked on the semaphore.
+template <class Wait> std::future<APIRET> blocked_waiter(ULONG hsem, Wait wait) {
+    auto waiter = std::async(std::launch::async, wait);
+    EXPECT_TRUE(testkit::await_sem_waiters(hsem));
+    return waiter;
+}
+
+// Every case runs under a watchdog: a wait that never wakes fails it instead of the run.
+class DosSemaphores : public ::testing::Test {
+  protected:
+    static HMTX new_mutex(BOOL is_owned) {
+        HMTX mutex = 0;
+        EXPECT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, is_owned), NO_ERROR);
+        return mutex;
+    }
+    static HEV new_event() {
+        HEV event = 0;
+        EXPECT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+        return event;
+    }
+
+    testkit::Watchdog m_watchdog{20};
+};
+
 } // namespace
 
-TEST(DosSemaphores, MutexIsRecursiveAndOwnedByItsThread) {
-    testkit::Watchdog watchdog(20);
+TEST_F(DosSemaphores, MutexIsRecursiveAndOwnedByItsThread) {
     HMTX mutex = 0;
     ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, DC_SEM_SHARED, FALSE), NO_ERROR);
     ASSERT_NE(mutex, 0u);
@@ -66,27 +89,22 @@ TEST(DosSemaphores, MutexIsRecursiveAndOwnedByItsThread) {
     EXPECT_EQ(DosCreateMutexSem(nullptr, nullptr, 0, FALSE), ERROR_INVALID_PARAMETER);
 }
 
-TEST(DosSemaphores, InitiallyOwnedMutexPassesToAWaiterOnRelease) {
-    testkit::Watchdog watchdog(20);
-    HMTX mutex = 0;
-    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+TEST_F(DosSemaphores, InitiallyOwnedMutexPassesToAWaiterOnRelease) {
+    const HMTX mutex = new_mutex(TRUE);
     std::atomic<bool> has_mutex{false};
-    auto waiter = std::async(std::launch::async, [&] {
+    auto waiter = blocked_waiter(mutex, [&] {
         const APIRET rc = DosRequestMutexSem(mutex, SEM_INDEFINITE_WAIT);
         has_mutex = true;
         return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
     });
-    ASSERT_TRUE(testkit::await_sem_waiters(mutex));
     EXPECT_FALSE(has_mutex);
     EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
     EXPECT_EQ(waiter.get(), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
 }
 
-TEST(DosSemaphores, TimedMutexRequestOnRealClockTimesOut) {
-    testkit::Watchdog watchdog(20);
-    HMTX mutex = 0;
-    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+TEST_F(DosSemaphores, TimedMutexRequestOnRealClockTimesOut) {
+    const HMTX mutex = new_mutex(TRUE);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(on_other_thread([&] { return DosRequestMutexSem(mutex, 40); }), ERROR_TIMEOUT);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
@@ -94,26 +112,23 @@ TEST(DosSemaphores, TimedMutexRequestOnRealClockTimesOut) {
     EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
 }
 
-TEST(DosSemaphores, TimedMutexRequestFollowsTheVirtualClock) {
-    testkit::Watchdog watchdog(20);
+TEST_F(DosSemaphores, TimedMutexRequestFollowsTheVirtualClock) {
     testkit::VirtualClock virtual_clock(2024, 1, 2, 10, 0, 0);
-    HMTX mutex = 0;
-    ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, TRUE), NO_ERROR);
+    const HMTX mutex = new_mutex(TRUE);
     auto waiter = std::async(std::launch::async, [&] { return DosRequestMutexSem(mutex, 1000); });
     EXPECT_EQ(advance_past_limit(mutex, waiter, 1000), ERROR_TIMEOUT);
 
     // A release during the wait hands the mutex over before the deadline.
-    auto second = std::async(std::launch::async, [&] {
+    auto second = blocked_waiter(mutex, [&] {
         const APIRET rc = DosRequestMutexSem(mutex, 60'000);
         return rc == NO_ERROR ? DosReleaseMutexSem(mutex) : rc;
     });
-    ASSERT_TRUE(testkit::await_sem_waiters(mutex));
     EXPECT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
     EXPECT_EQ(second.get(), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(mutex), NO_ERROR);
 }
 
-TEST(DosSemaphores, EventPostAndResetReportTheirState) {
+TEST_F(DosSemaphores, EventPostAndResetReportTheirState) {
     HEV event = 0;
     ASSERT_EQ(DosCreateEventSem(nullptr, &event, DC_SEM_SHARED, FALSE), NO_ERROR);
     ULONG count = 99;
@@ -138,48 +153,37 @@ TEST(DosSemaphores, EventPostAndResetReportTheirState) {
     EXPECT_EQ(DosCreateEventSem(nullptr, nullptr, 0, FALSE), ERROR_INVALID_PARAMETER);
 }
 
-TEST(DosSemaphores, EventWaitEndsOnPostFromAnotherThread) {
-    testkit::Watchdog watchdog(20);
-    HEV event = 0;
-    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+TEST_F(DosSemaphores, EventWaitEndsOnPostFromAnotherThread) {
+    const HEV event = new_event();
     auto waiter =
-        std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
-    ASSERT_TRUE(testkit::await_sem_waiters(event));
+        blocked_waiter(event, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
     EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
     EXPECT_EQ(waiter.get(), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
 }
 
-TEST(DosSemaphores, TimedEventWaitFollowsTheVirtualClock) {
-    testkit::Watchdog watchdog(20);
+TEST_F(DosSemaphores, TimedEventWaitFollowsTheVirtualClock) {
     testkit::VirtualClock virtual_clock(2024, 1, 2, 10, 0, 0);
-    HEV event = 0;
-    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+    const HEV event = new_event();
 
     auto waiter = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
     EXPECT_EQ(advance_past_limit(event, waiter, 20'000), ERROR_TIMEOUT);
 
     // A sleep on the virtual clock is an advance too.
-    auto sleeper_woken =
-        std::async(std::launch::async, [&] { return DosWaitEventSem(event, 500); });
-    ASSERT_TRUE(testkit::await_sem_waiters(event));
+    auto sleeper_woken = blocked_waiter(event, [&] { return DosWaitEventSem(event, 500); });
     DosSleep(500);
     EXPECT_EQ(sleeper_woken.get(), ERROR_TIMEOUT);
 
-    auto posted = std::async(std::launch::async, [&] { return DosWaitEventSem(event, 20'000); });
-    ASSERT_TRUE(testkit::await_sem_waiters(event));
+    auto posted = blocked_waiter(event, [&] { return DosWaitEventSem(event, 20'000); });
     EXPECT_EQ(DosPostEventSem(event), NO_ERROR);
     EXPECT_EQ(posted.get(), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
 }
 
-TEST(DosSemaphores, CloseWakesWaiters) {
-    testkit::Watchdog watchdog(20);
-    HEV event = 0;
-    ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, FALSE), NO_ERROR);
+TEST_F(DosSemaphores, CloseWakesWaiters) {
+    const HEV event = new_event();
     auto waiter =
-        std::async(std::launch::async, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
-    ASSERT_TRUE(testkit::await_sem_waiters(event));
+        blocked_waiter(event, [&] { return DosWaitEventSem(event, SEM_INDEFINITE_WAIT); });
     EXPECT_EQ(DosCloseEventSem(event), NO_ERROR);
     EXPECT_EQ(waiter.get(), ERROR_INVALID_HANDLE);
 }
