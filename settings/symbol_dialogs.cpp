@@ -126,24 +126,24 @@ BOOL CommonMessage(HWND hwnd, ULONG msg, MPARAM mp1, void (*pfnOk)(HWND)) {
     return 0;
 }
 
-} // namespace
-
-MRESULT fnwpSymbolDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+// The procedure of both dialogs: each brings its own set-up and its own OK.
+MRESULT SymbolListDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, void (*pfnInit)(HWND),
+                          void (*pfnOk)(HWND)) {
     if (msg == WM_INITDLG) {
-        InitSymbolDlg(hwnd);
+        pfnInit(hwnd);
         return 0;
     }
-    if (CommonMessage(hwnd, msg, mp1, SymbolDlgOk))
+    if (CommonMessage(hwnd, msg, mp1, pfnOk))
         return 0;
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+} // namespace
+
+MRESULT fnwpSymbolDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return SymbolListDlgProc(hwnd, msg, mp1, mp2, InitSymbolDlg, SymbolDlgOk);
+}
+
 MRESULT fnwpRemoveSymbolDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_INITDLG) {
-        InitRemoveSymbolDlg(hwnd);
-        return 0;
-    }
-    if (CommonMessage(hwnd, msg, mp1, RemoveSymbolDlgOk))
-        return 0;
-    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    return SymbolListDlgProc(hwnd, msg, mp1, mp2, InitRemoveSymbolDlg, RemoveSymbolDlgOk);
 }
