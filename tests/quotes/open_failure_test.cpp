@@ -7,27 +7,33 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
 using quote_test::QuoteTest;
 
-struct OpenFailureCase {
+struct Reader {
     const char* name;
-    const char* folder; // a folder made under this name first, or null for a missing name
+    const char* file; // the name it opens
     std::function<int()> operation;
     const char* text;
 };
 
+// Each reader with its file missing (false) and with a folder in the file's place (true).
+using OpenFailureCase = std::tuple<Reader, bool>;
+
 class OpenFailure : public QuoteTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(OpenFailure, ShowsTheOpenBoxAndFails) {
-    if (GetParam().folder)
-        std::filesystem::create_directory(m_folder.path() / GetParam().folder);
-    EXPECT_EQ(GetParam().operation(), 0);
+    const auto& [reader, is_folder] = GetParam();
+    if (is_folder)
+        std::filesystem::create_directory(m_folder.path() / reader.file);
+    EXPECT_EQ(reader.operation(), 0);
     const auto seen = boxes();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, GetParam().text);
+    EXPECT_EQ(seen[0].text, reader.text);
     EXPECT_EQ(seen[0].caption, "Open file error");
     EXPECT_EQ(seen[0].icon(), MB_ERROR);
     EXPECT_FALSE(std::filesystem::is_regular_file(m_folder.path() / "IBM.QTS"));
@@ -47,25 +53,21 @@ int load() {
     return quote_test::read_track("IBM");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quotes, OpenFailure,
-    ::testing::Values(OpenFailureCase{"text_capture_missing", nullptr, import_text,
-                                      "GetQuotes: Can't find cap.txt to open!"},
-                      OpenFailureCase{"text_capture_folder", "cap.txt", import_text,
-                                      "GetQuotes: Can't find cap.txt to open!"},
-                      OpenFailureCase{"csv_capture_missing", nullptr, import_csv,
-                                      "GetPQDelimited: Can't find cap.csv to open!"},
-                      OpenFailureCase{"csv_capture_folder", "cap.csv", import_csv,
-                                      "GetPQDelimited: Can't find cap.csv to open!"},
-                      OpenFailureCase{"merge_track_missing", nullptr, merge,
-                                      "SortQuote: Can't find IBM.QTS to open!"},
-                      OpenFailureCase{"merge_track_folder", "IBM.QTS", merge,
-                                      "SortQuote: Can't find IBM.QTS to open!"},
-                      OpenFailureCase{"load_track_missing", nullptr, load,
-                                      "ReadPData: Can't find IBM.QTS to open!"},
-                      OpenFailureCase{"load_track_folder", "IBM.QTS", load,
-                                      "ReadPData: Can't find IBM.QTS to open!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const Reader readers[] = {
+    {"text_capture", "cap.txt", import_text, "GetQuotes: Can't find cap.txt to open!"},
+    {"csv_capture", "cap.csv", import_csv, "GetPQDelimited: Can't find cap.csv to open!"},
+    {"merge_track", "IBM.QTS", merge, "SortQuote: Can't find IBM.QTS to open!"},
+    {"load_track", "IBM.QTS", load, "ReadPData: Can't find IBM.QTS to open!"},
+};
+
+std::string case_name(const ::testing::TestParamInfo<OpenFailureCase>& info) {
+    const auto& [reader, is_folder] = info.param;
+    return std::string(reader.name) + (is_folder ? "_folder" : "_missing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotes, OpenFailure,
+                         ::testing::Combine(::testing::ValuesIn(readers), ::testing::Bool()),
+                         case_name);
 
 TEST_F(QuoteTest, ImportIntoATrackThatIsAFolderFails) {
     std::filesystem::create_directory(m_folder.path() / "IBM.QTS");
