@@ -125,18 +125,17 @@ Expect Expect::to(HWND window) const {
     return e;
 }
 Expect Expect::with_mp1(ULONG value) const {
+    return with_mp1_bits(value, 0xFFFFFFFFu);
+}
+Expect Expect::with_mp1_bits(ULONG value, ULONG mask) const {
     Expect e = *this;
     e.has_mp1 = true;
     e.mp1 = value;
-    e.mp1_mask = 0xFFFFFFFFu;
+    e.mp1_mask = mask;
     return e;
 }
 Expect Expect::with_short1(USHORT value) const {
-    Expect e = *this;
-    e.has_mp1 = true;
-    e.mp1 = value;
-    e.mp1_mask = 0xFFFFu;
-    return e;
+    return with_mp1_bits(value, 0xFFFFu);
 }
 Expect Expect::with_mp2(ULONG value) const {
     Expect e = *this;

@@ -56,6 +56,8 @@ struct Expect {
     // Only for this window.
     Expect to(HWND window) const;
     Expect with_mp1(ULONG value) const;
+    // The bits of mp1 under mask.
+    Expect with_mp1_bits(ULONG value, ULONG mask) const;
     // The low 16 bits of mp1: a command's or a timer's id.
     Expect with_short1(USHORT value) const;
     Expect with_mp2(ULONG value) const;
