@@ -1,6 +1,7 @@
 // The main window's commands (menu items, accelerators and the commands the program posts
 // to its own frame).
 #include "clock_timer.h"
+#include "dl_sequence.h"
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
@@ -61,6 +62,13 @@ static void ShowClock(HWND hwnd) {
     if (ulShowChart != 0 && !WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
         DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
     SetShowChart(&Parm, PICTURE_CLOCK);
+    RedrawPicture(&Parm);
+}
+
+// Command 275: the schedule listing; the clock's hands rest meanwhile.
+static void ShowSchedule(HWND hwnd) {
+    WinStopTimer(Parm.hab, hwnd, ID_CLOCKTIMER);
+    SetShowChart(&Parm, PICTURE_SCHEDULE);
     RedrawPicture(&Parm);
 }
 
@@ -126,6 +134,23 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         break;
     case IDM_CLOCK:
         ShowClock(hwnd);
+        break;
+    case IDM_VIEWDL:
+        ShowSchedule(hwnd);
+        break;
+    case IDM_STARTAUTODL:
+        // Armed or done, the clock is the picture again (with its hands moving).
+        DLArm(hwnd);
+        ShowClock(hwnd);
+        break;
+    case IDM_AUTOSTARTDL:
+        DLStartManual(hwnd, nullptr);
+        break;
+    case IDM_STARTDL:
+        DLStartSession(hwnd);
+        break;
+    case IDM_PLAYKEYS:
+        DLPlayKeys(hwnd);
         break;
     case IDM_PERIOD3:
     case IDM_PERIOD5:
