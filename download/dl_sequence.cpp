@@ -216,6 +216,10 @@ DLPHASE DLPhase(void) {
     return run.phase;
 }
 
+ULONG DLSessionId(void) {
+    return run.idSession;
+}
+
 BOOL DLIsArmed(void) {
     return bArmed;
 }

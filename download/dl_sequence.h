@@ -55,6 +55,8 @@ enum DLPHASE {
     DLPHASE_FOLLOWUP  // the follow-up command runs
 };
 DLPHASE DLPhase(void);
+// The session of the running download, 0 when none has been started.
+ULONG DLSessionId(void);
 BOOL DLIsArmed(void);
 extern BOOL bManualDL; // the running download was started by hand
 
