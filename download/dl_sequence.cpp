@@ -158,6 +158,7 @@ void ArmTimer(HWND hwnd) {
         return;
     }
     const LONGLONG lNow = static_cast<LONGLONG>(platform::clock::calendar_now());
+    const USHORT usTick = usDLTicks++;
     if (lNow > lDownloadTime && run.phase == DLPHASE_IDLE && usNumOfDLSchedule > 0) {
         WinStopTimer(Parm.hab, hwnd, ID_DLTIMER);
         bArmed = 0;
@@ -170,7 +171,7 @@ void ArmTimer(HWND hwnd) {
         return;
     }
     // While another download runs, a due entry waits here for it to end.
-    if (usDLTicks++ % 10 == 0) {
+    if (usTick % 10 == 0) {
         DRAWINPUTS di;
         CopyDrawInputs(&Parm, &di);
         ShowDLTime(Parm.hpsClient, &di);
@@ -218,6 +219,10 @@ DLPHASE DLPhase(void) {
 
 ULONG DLSessionId(void) {
     return run.idSession;
+}
+
+USHORT DLArmChecks(void) {
+    return usDLTicks;
 }
 
 BOOL DLIsArmed(void) {

@@ -58,6 +58,8 @@ DLPHASE DLPhase(void);
 // The session of the running download, 0 when none has been started.
 ULONG DLSessionId(void);
 BOOL DLIsArmed(void);
+// How often the armed moment has been checked since the start (wraps at 65536).
+USHORT DLArmChecks(void);
 extern BOOL bManualDL; // the running download was started by hand
 
 // Command 277: arms entry 0, or with an empty schedule reports the end of the scheduled
