@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "demo_key_file.h"
+#include "dl_options.h"
 #include "dl_schedule.h"
 #include "dl_session.h"
 #include "dl_transcript.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 
-DLOPTIONS dlOptions = {0, DEFAULT_SESSION_LIMIT_MINUTES};
 BOOL bManualDL;
 
 namespace {
@@ -199,10 +199,7 @@ void SessionLimitTimer(HWND hwnd) {
 }
 
 ULONG SessionLimitMs(void) {
-    ULONG ulMinutes = dlOptions.ulSessionLimitMinutes;
-    if (ulMinutes == 0 || ulMinutes > MAX_SESSION_LIMIT_MINUTES)
-        ulMinutes = DEFAULT_SESSION_LIMIT_MINUTES;
-    return ulMinutes * 60 * 1000;
+    return dlOptions.ulSessionLimitMinutes * 60 * 1000;
 }
 
 } // namespace
@@ -289,6 +286,7 @@ void DLStartSession(HWND hwnd) {
     CopyText(run.szKeyFile, sizeof run.szKeyFile, rsBound.pszKeyFileName);
     if (!IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile(); // another key file took its place
+    LoadDLOptions();
     TranscriptBegin(dlOptions.fTranscripts);
     TranscriptLine("session start: %s (%s download)", run.szProgram,
                    bManualDL ? "manual" : "scheduled");

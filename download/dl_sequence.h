@@ -36,16 +36,6 @@ struct DLRUNSETTINGS {
 };
 void DLBindRunSettings(const DLRUNSETTINGS* prs);
 
-// Options beyond the download itself: a transcript of each download, and the longest a session
-// may run before it is hung up (minutes).
-constexpr ULONG DEFAULT_SESSION_LIMIT_MINUTES = 60;
-constexpr ULONG MAX_SESSION_LIMIT_MINUTES = 7 * 24 * 60;
-struct DLOPTIONS {
-    BOOL fTranscripts;
-    ULONG ulSessionLimitMinutes;
-};
-extern DLOPTIONS dlOptions;
-
 enum DLPHASE {
     DLPHASE_IDLE,     // no download runs
     DLPHASE_PENDING,  // a start is posted

@@ -39,12 +39,10 @@ class DownloadSequence : public RunningProgram {
     void SetUp() override {
         m_record = (m_folder.path() / "typed.txt").string();
         setenv("SESSION_PROBE_RECORD", m_record.c_str(), 1);
-        dlOptions = DLOPTIONS{0, DEFAULT_SESSION_LIMIT_MINUTES};
     }
     void TearDown() override {
         RunningProgram::TearDown();
         unsetenv("SESSION_PROBE_RECORD");
-        dlOptions = DLOPTIONS{0, DEFAULT_SESSION_LIMIT_MINUTES};
     }
 
     void start_with(const std::string& program, const std::string& key_file = "keys.txt") {
@@ -130,6 +128,10 @@ TEST_F(DownloadSequence, ScheduledEntryRunsPastesEndsRunsItsCommandAndGoes) {
     char title[64] = {};
     WinQueryWindowText(session, sizeof title, title);
     EXPECT_STREQ(title, "Download Session");
+
+    // The user works in the main window meanwhile: the keys still go to the session.
+    WinFocusChange(HWND_DESKTOP, Parm.hwndClient, 0);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), Parm.hwndClient);
 
     // Two delays (the start delay, then the session timer), then the third before the paste;
     // the main window serves its messages all along.
@@ -312,8 +314,8 @@ TEST_F(DownloadSequence, SessionThatCannotStartSkipsItsCommandAndTheRoundSaysSo)
 }
 
 TEST_F(DownloadSequence, TranscriptRecordsTheRunButNeverTheKeys) {
-    dlOptions.fTranscripts = 1;
-    dlOptions.ulSessionLimitMinutes = 1;
+    m_folder.write("quotara.ini", "[Quotara]\nQUOTARA_TRANSCRIPTS = \"1\"\n"
+                                  "QUOTARA_SESSION_LIMIT = \"1\"\n");
     start_with(QUOTARA_SESSION_PROBE);
     m_folder.write("keys.txt", "ABC\tsecretpw\n"); // no Ctrl+D: the probe stays
     ASSERT_TRUE(DLStartManual(Parm.hwndClient, nullptr));
