@@ -303,7 +303,6 @@ void DLStartSession(HWND hwnd) {
 }
 
 void DLPlayKeys(HWND hwnd) {
-    (void)hwnd;
     if (run.phase != DLPHASE_LOADING)
         return;
     run.phase = DLPHASE_PLAYING;
@@ -321,7 +320,7 @@ void DLPlayKeys(HWND hwnd) {
     if (BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) >= 0)
         TranscriptRedact(szScript);
     WipeMemory(szScript, sizeof szScript);
-    const ULONG ulKeys = SendOneLine(hwndFocus);
+    const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
     if (ulKeys == 0)
         return;

@@ -5,6 +5,7 @@
 // one download at a time; the test key file's life; a session that cannot start; transcripts
 // and the session time limit. The session's program is the session tests' recording probe.
 #include "demo_key_file.h"
+#include "dl_options.h"
 #include "dl_schedule.h"
 #include "dl_sequence.h"
 #include "dl_time.h"
@@ -340,6 +341,43 @@ TEST_F(DownloadSequence, TranscriptRecordsTheRunButNeverTheKeys) {
         EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
     EXPECT_EQ(transcript.find("secretpw"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("\x1b"), std::string::npos) << transcript;
+}
+
+TEST_F(DownloadSequence, TheAutomaticStartRunsThirtySecondsAfterCreationAtTheSlowestSpeed) {
+    m_folder.write("keys.txt", "\x04");
+    ASSERT_TRUE(
+        start(Options{true, 0, {std::string("-P") + QUOTARA_SESSION_PROBE, "-Kkeys.txt", "-A"}}));
+    ASSERT_TRUE(wait_for_picture());
+    EXPECT_EQ(ulHardwareDelay, 20000u);
+    advance(AUTOSTART_MS - 1);
+    settle();
+    EXPECT_EQ(DLPhase(), DLPHASE_IDLE);
+    advance(1);
+    ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
+    EXPECT_TRUE(bManualDL);
+    // Three delays of 20 seconds each before the keys.
+    for (int delay = 0; delay < 3; delay++) {
+        advance(20000);
+        settle();
+    }
+    ASSERT_TRUE(wait_phase(DLPHASE_PLAYING));
+    ASSERT_TRUE(wait_typed("\x04"));
+}
+
+TEST_F(DownloadSequence, ASessionLimitOutOfRangeCountsAsSixtyMinutes) {
+    for (const char* value : {"0", "10081", "ten", "5x"}) {
+        m_folder.write("quotara.ini",
+                       std::string("[Quotara]\nQUOTARA_SESSION_LIMIT = \"") + value + "\"\n");
+        testing::internal::CaptureStderr();
+        LoadDLOptions();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dlOptions.ulSessionLimitMinutes, 60u) << value;
+        EXPECT_NE(errors.find("QUOTARA_SESSION_LIMIT"), std::string::npos) << value;
+    }
+    m_folder.write("quotara.ini", "[Quotara]\nQUOTARA_SESSION_LIMIT = \"90\"\n");
+    LoadDLOptions();
+    EXPECT_EQ(dlOptions.ulSessionLimitMinutes, 90u);
+    EXPECT_FALSE(dlOptions.fTranscripts);
 }
 
 } // namespace
