@@ -1,22 +1,26 @@
 // The main window's commands (menu items, accelerators and the commands the program posts
 // to its own frame).
 #include "clock_timer.h"
+#include "demo_key_file.h"
+#include "dialogs.h"
+#include "dl_schedule.h"
 #include "dl_sequence.h"
 #include "doscalls.h"
+#include "download_settings_dlgs.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "error_report.h"
 #include "frame_text.h"
 #include "help_panel.h"
-#include "main_window.h"
-#include "dialogs.h"
 #include "logo.h"
-#include "run_settings.h"
-#include "track_commands.h"
+#include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "print_thread.h"
 #include "res_ids.h"
+#include "run_settings.h"
+#include "set_download_dlg.h"
+#include "track_commands.h"
 #include "trackdata.h"
 
 void RedrawPicture(PPARM pparm) {
@@ -78,6 +82,36 @@ static void ToggleShowLogo(HWND hwnd) {
     SetShowLogo(hwnd, fShowLogo);
 }
 
+// Command 273: a new schedule entry, then the picture again (a listing on show gets it).
+static void AddDownload(HWND hwnd) {
+    if (usNumOfDLSchedule >= MAXDLSCHEDULE) {
+        WinMessageBox(HWND_DESKTOP, hwnd, "OUT_OF_LIMIT: Could not add.", "Quotara", 0,
+                      MB_OK | MB_WARNING | MB_MOVEABLE);
+        return;
+    }
+    WinDlgBox(HWND_DESKTOP, hwnd, fnwpSetDownloadDlg, 0, IDD_SETDOWNLOAD, nullptr);
+    DLScheduleChanged(hwnd);
+    RedrawPicture(&Parm);
+}
+
+// Command 294: the test download, refused before the dialog while a download runs.
+static void TestDownload(HWND hwnd) {
+    if (!DLCanStartManual(hwnd))
+        return;
+    if (WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpDemoDownload, 0, IDD_DEMODOWNLOAD, nullptr) ==
+        1)
+        DLStartManual(hwnd, pszDemoKeyFileRead);
+}
+
+static void OtherHardware(HWND hwnd) {
+    (void)hwnd;
+    if (WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpHardwareSpeed, 0, IDD_HWSPEED, nullptr) != 1)
+        return;
+    CheckMenuItem(hwndMenu, usHardware, FALSE);
+    usHardware = IDM_HWOTHERS;
+    CheckMenuItem(hwndMenu, usHardware, TRUE);
+}
+
 static void NotReady(HWND hwnd) {
     WinMessageBox(HWND_DESKTOP, hwnd,
                   "Not ready for this version. Contact Brightwell, Inc. for more information.",
@@ -137,6 +171,18 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         break;
     case IDM_VIEWDL:
         ShowSchedule(hwnd);
+        break;
+    case IDM_ADDDL:
+        AddDownload(hwnd);
+        break;
+    case IDM_TESTDL:
+        TestDownload(hwnd);
+        break;
+    case IDM_PRODIGYPATH:
+        WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpSetProdigyPath, 0, IDD_PRODIGYPATH, nullptr);
+        break;
+    case IDM_HWOTHERS:
+        OtherHardware(hwnd);
         break;
     case IDM_STARTAUTODL:
         // Armed or done, the clock is the picture again (with its hands moving).

@@ -16,7 +16,6 @@
 #include <cstdio>
 
 USHORT usHardware;
-ULONG ulHardwareDelay;
 ULONG flVectorOnly;
 LONG xPixelsPerMeter;
 LONG yPixelsPerMeter;

@@ -13,12 +13,6 @@
 #include "res_ids.h"
 #include "trackdata.h"
 
-ULONG HardwareDelay(ULONG ulSpeed) {
-    if (ulSpeed > 9)
-        ulSpeed = 0; // a speed from outside counts as the slowest, never as weeks of delay
-    return 20000 - ulSpeed * 15000 / 9;
-}
-
 LONG WndProcCreate(HWND hwnd, PPARM pparm) {
     (void)hwnd;
     SIZEL sizl = {WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
@@ -72,9 +66,6 @@ LONG MainWndCreate(HWND hwnd) {
     // The schedule is empty at every start; nothing is armed.
     ClearDLSchedule(&Parm);
     SetDownloadTime(&Parm, 0);
-    DLRUNSETTINGS rs = {szProdigyPath, sizeof szProdigyPath, szKeyFileName, sizeof szKeyFileName,
-                        &ulHardwareDelay};
-    DLBindRunSettings(&rs);
 
     Parm.hdcClient = WinOpenWindowDC(hwnd);
     if (!DevQueryCaps(Parm.hdcClient, CAPS_VERTICAL_RESOLUTION, 1, &yPixelsPerMeter) ||

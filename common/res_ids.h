@@ -96,6 +96,26 @@ constexpr USHORT IDC_SYMBOLBOX = 401; // simple combination box
 constexpr ULONG IDD_PRODINFO = 1004; // "Product Information"
 constexpr USHORT IDC_PRODINFOTEXT = 2010;
 constexpr USHORT IDC_HELPBUTTON = 3; // the help push button of every dialog
+constexpr ULONG IDD_SETDOWNLOAD = 100; // "Set Download"
+constexpr USHORT IDC_DLKEYFILE = 103;
+constexpr USHORT IDC_DLCOMMAND = 104;
+constexpr USHORT IDC_DLHOUR = 105;
+constexpr USHORT IDC_DLMINUTE = 107;
+constexpr USHORT IDC_DLYEAR = 108;
+constexpr USHORT IDC_DLMONTH = 109;
+constexpr USHORT IDC_DLDAY = 110;
+constexpr USHORT IDC_DLPATH = 111;
+constexpr USHORT IDC_DLLABEL = 112; // the labels
+constexpr ULONG IDD_PRODIGYPATH = 500; // "Set Prodigy Path"
+constexpr USHORT IDC_PRODIGYPATH = 501;
+constexpr USHORT IDC_PRODIGYPATHLABEL = 502;
+constexpr ULONG IDD_DEMODOWNLOAD = 600; // "Demostration downloading"
+constexpr USHORT IDC_DEMOID = 601;
+constexpr USHORT IDC_DEMOPASSWORD = 602;
+constexpr USHORT IDC_DEMOLABEL = 603;
+constexpr ULONG IDD_HWSPEED = 700; // "Hardware speed"
+constexpr USHORT IDC_HWSLIDER = 701;
+constexpr USHORT IDC_HWLABEL = 702;
 
 // String table.
 constexpr ULONG IDS_DIAGFORMAT = 27;

@@ -10,11 +10,13 @@
 #include "dosprocess.h"
 #include "dossession.h"
 #include "draw_inputs.h"
+#include "hardware_speed.h"
 #include "key_script.h"
 #include "parm.h"
 #include "pmclipboard.h"
 #include "pmwin.h"
 #include "res_ids.h"
+#include "run_settings.h"
 #include "show_dl_time.h"
 #include "text_copy.h"
 
@@ -24,9 +26,6 @@
 BOOL bManualDL;
 
 namespace {
-
-DLRUNSETTINGS rsBound;
-ULONG ulNoDelay = 0;
 
 // The download that runs: what it started with, so that arming another entry or choosing
 // another key file meanwhile changes nothing of it.
@@ -47,7 +46,7 @@ USHORT usDLTicks;   // expiries of timer 5 since the start; wraps
 ULONG ulFailedRuns; // scheduled downloads of this round whose session did not start
 
 ULONG Delay(void) {
-    return *rsBound.pulHardwareDelay;
+    return ulHardwareDelay;
 }
 
 void PostCommand(USHORT usCommand) {
@@ -62,8 +61,8 @@ void StopTimers(HWND hwnd) {
 }
 
 void ArmEntry0(void) {
-    CopyText(rsBound.pszKeyFileName, rsBound.cchKeyFileName, setDL[0].szKeyFile);
-    CopyText(rsBound.pszProdigyPath, rsBound.cchProdigyPath, setDL[0].szPath);
+    CopyText(szKeyFileName, sizeof szKeyFileName, setDL[0].szKeyFile);
+    CopyText(szProdigyPath, sizeof szProdigyPath, setDL[0].szPath);
     SetDownloadTime(&Parm, setDL[0].lTime);
 }
 
@@ -204,12 +203,6 @@ ULONG SessionLimitMs(void) {
 
 } // namespace
 
-void DLBindRunSettings(const DLRUNSETTINGS* prs) {
-    rsBound = *prs;
-    if (!rsBound.pulHardwareDelay)
-        rsBound.pulHardwareDelay = &ulNoDelay;
-}
-
 DLPHASE DLPhase(void) {
     return run.phase;
 }
@@ -267,7 +260,7 @@ BOOL DLStartManual(HWND hwnd, PCSZ pszKeyFile) {
         return 0;
     }
     if (pszKeyFile)
-        CopyText(rsBound.pszKeyFileName, rsBound.cchKeyFileName, pszKeyFile);
+        CopyText(szKeyFileName, sizeof szKeyFileName, pszKeyFile);
     bManualDL = 1;
     run.phase = DLPHASE_PENDING;
     PostCommand(IDM_STARTDL);
@@ -282,8 +275,8 @@ void DLStartAutomatic(HWND hwnd) {
 void DLStartSession(HWND hwnd) {
     if (run.phase != DLPHASE_PENDING)
         return; // every start goes through the idle check first
-    CopyText(run.szProgram, sizeof run.szProgram, rsBound.pszProdigyPath);
-    CopyText(run.szKeyFile, sizeof run.szKeyFile, rsBound.pszKeyFileName);
+    CopyText(run.szProgram, sizeof run.szProgram, szProdigyPath);
+    CopyText(run.szKeyFile, sizeof run.szKeyFile, szKeyFileName);
     if (!IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile(); // another key file took its place
     LoadDLOptions();

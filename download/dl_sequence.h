@@ -8,7 +8,8 @@
 // One download at a time: a manual start is refused with a message unless the sequence is
 // idle, and an entry whose moment comes while a download runs waits until it has ended.
 // The main window's procedure calls in here from its commands and timers (all on the client
-// window); the program's settings of the run are bound once at window creation. Main thread.
+// window). The Prodigy program and key file of the current download are the settings of the
+// run (run_settings.h); the delays follow ulHardwareDelay. Main thread.
 #pragma once
 
 #include "pmtypes.h"
@@ -24,17 +25,6 @@ constexpr ULONG ID_SESSIONLIMITTIMER = 8; // a session running too long is hung 
 constexpr ULONG ENDCHECK_MS = 10000;
 constexpr ULONG DLCHECK_MS = 1000;
 constexpr ULONG AUTOSTART_MS = 30000;
-
-// The settings of the run the sequence reads and sets: the Prodigy program and key file of the
-// current download, and the download delay.
-struct DLRUNSETTINGS {
-    PSZ pszProdigyPath;
-    ULONG cchProdigyPath;
-    PSZ pszKeyFileName;
-    ULONG cchKeyFileName;
-    const ULONG* pulHardwareDelay;
-};
-void DLBindRunSettings(const DLRUNSETTINGS* prs);
 
 enum DLPHASE {
     DLPHASE_IDLE,     // no download runs
