@@ -1,12 +1,10 @@
 // The main window's commands (menu items, accelerators and the commands the program posts
 // to its own frame).
 #include "clock_timer.h"
-#include "demo_key_file.h"
 #include "dialogs.h"
-#include "dl_schedule.h"
 #include "dl_sequence.h"
 #include "doscalls.h"
-#include "download_settings_dlgs.h"
+#include "download_commands.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "error_report.h"
@@ -19,7 +17,6 @@
 #include "print_thread.h"
 #include "res_ids.h"
 #include "run_settings.h"
-#include "set_download_dlg.h"
 #include "track_commands.h"
 #include "trackdata.h"
 
@@ -69,47 +66,10 @@ static void ShowClock(HWND hwnd) {
     RedrawPicture(&Parm);
 }
 
-// Command 275: the schedule listing; the clock's hands rest meanwhile.
-static void ShowSchedule(HWND hwnd) {
-    WinStopTimer(Parm.hab, hwnd, ID_CLOCKTIMER);
-    SetShowChart(&Parm, PICTURE_SCHEDULE);
-    RedrawPicture(&Parm);
-}
-
 static void ToggleShowLogo(HWND hwnd) {
     fShowLogo = fShowLogo == 0 ? 1 : 0;
     CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
     SetShowLogo(hwnd, fShowLogo);
-}
-
-// Command 273: a new schedule entry, then the picture again (a listing on show gets it).
-static void AddDownload(HWND hwnd) {
-    if (usNumOfDLSchedule >= MAXDLSCHEDULE) {
-        WinMessageBox(HWND_DESKTOP, hwnd, "OUT_OF_LIMIT: Could not add.", "Quotara", 0,
-                      MB_OK | MB_WARNING | MB_MOVEABLE);
-        return;
-    }
-    WinDlgBox(HWND_DESKTOP, hwnd, fnwpSetDownloadDlg, 0, IDD_SETDOWNLOAD, nullptr);
-    DLScheduleChanged(hwnd);
-    RedrawPicture(&Parm);
-}
-
-// Command 294: the test download, refused before the dialog while a download runs.
-static void TestDownload(HWND hwnd) {
-    if (!DLCanStartManual(hwnd))
-        return;
-    if (WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpDemoDownload, 0, IDD_DEMODOWNLOAD, nullptr) ==
-        1)
-        DLStartManual(hwnd, pszDemoKeyFileRead);
-}
-
-static void OtherHardware(HWND hwnd) {
-    (void)hwnd;
-    if (WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpHardwareSpeed, 0, IDD_HWSPEED, nullptr) != 1)
-        return;
-    CheckMenuItem(hwndMenu, usHardware, FALSE);
-    usHardware = IDM_HWOTHERS;
-    CheckMenuItem(hwndMenu, usHardware, TRUE);
 }
 
 static void NotReady(HWND hwnd) {
@@ -179,7 +139,10 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         TestDownload(hwnd);
         break;
     case IDM_PRODIGYPATH:
-        WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpSetProdigyPath, 0, IDD_PRODIGYPATH, nullptr);
+        SetProdigyPath(hwnd);
+        break;
+    case IDM_SELECTDL:
+        SelectAndDownload(hwnd);
         break;
     case IDM_HWOTHERS:
         OtherHardware(hwnd);

@@ -190,6 +190,33 @@ TEST_F(DownloadDialogs, TestDownloadNeedsBothAndWritesAnOwnerOnlyKeyFile) {
     EXPECT_EQ(DLPhase(), DLPHASE_IDLE);
 }
 
+TEST_F(DownloadDialogs, SelectAndDownloadPlaysTheChosenKeyFile) {
+    start_with({"-P/nonexistent/prodigy"});
+    m_folder.write("mykeys.txt", "abc");
+    testkit::SeenFileDialog seen;
+    m_user.on_next_file_dialog([&](testkit::FileDialogHands& hands) {
+        seen = hands.see();
+        hands.type_and_open({"mykeys.txt"});
+    });
+    testing::internal::CaptureStdout();
+    WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SELECTDL), MPFROM2SHORT(CMDSRC_MENU, 0));
+    ASSERT_TRUE(testkit::pump_until([&] { return !m_user.boxes().empty(); }));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seen.title, "Select A KeyFile...");
+    EXPECT_EQ(seen.mask, "*.TXT");
+    EXPECT_TRUE(std::string(szKeyFileName).ends_with("mykeys.txt")) << szKeyFileName;
+    EXPECT_EQ(m_user.boxes().back().text,
+              "The download session could not be started: return code = 2");
+
+    // Cancelled: nothing starts.
+    const std::size_t boxes = m_user.boxes().size();
+    WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SELECTDL), MPFROM2SHORT(CMDSRC_MENU, 0));
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.file_dialogs().size() == 2; }));
+    settle();
+    EXPECT_EQ(m_user.boxes().size(), boxes);
+    EXPECT_EQ(DLPhase(), DLPHASE_IDLE);
+}
+
 TEST_F(DownloadDialogs, HardwareSpeedMovesTheArmSetsTheDelayAndTheCheck) {
     start_with();
     WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_HW486), MPFROM2SHORT(CMDSRC_MENU, 0));
