@@ -90,12 +90,12 @@ constexpr ULONG PICTURE_FULLCHART = IDM_SHOWFULL;
 constexpr ULONG PICTURE_SCHEDULE = IDM_VIEWDL;
 
 // Dialogs and their controls.
-constexpr ULONG IDD_SYMBOL = 400;   // "Select Symbol", both symbol dialogs
+constexpr ULONG IDD_SYMBOL = 400; // "Select Symbol", both symbol dialogs
 constexpr USHORT IDC_SYMBOLTEXT = 201;
 constexpr USHORT IDC_SYMBOLBOX = 401; // simple combination box
-constexpr ULONG IDD_PRODINFO = 1004; // "Product Information"
+constexpr ULONG IDD_PRODINFO = 1004;  // "Product Information"
 constexpr USHORT IDC_PRODINFOTEXT = 2010;
-constexpr USHORT IDC_HELPBUTTON = 3; // the help push button of every dialog
+constexpr USHORT IDC_HELPBUTTON = 3;   // the help push button of every dialog
 constexpr ULONG IDD_SETDOWNLOAD = 100; // "Set Download"
 constexpr USHORT IDC_DLKEYFILE = 103;
 constexpr USHORT IDC_DLCOMMAND = 104;
@@ -105,7 +105,7 @@ constexpr USHORT IDC_DLYEAR = 108;
 constexpr USHORT IDC_DLMONTH = 109;
 constexpr USHORT IDC_DLDAY = 110;
 constexpr USHORT IDC_DLPATH = 111;
-constexpr USHORT IDC_DLLABEL = 112; // the labels
+constexpr USHORT IDC_DLLABEL = 112;    // the labels
 constexpr ULONG IDD_PRODIGYPATH = 500; // "Set Prodigy Path"
 constexpr USHORT IDC_PRODIGYPATH = 501;
 constexpr USHORT IDC_PRODIGYPATHLABEL = 502;

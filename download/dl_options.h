@@ -1,4 +1,4 @@
-// Options of the downloads beyond the spec of a download itself, read from the settings profile
+// Options of the downloads beyond the download itself, read from the settings profile
 // at each start of a session, under "Quotara": QUOTARA_TRANSCRIPTS "1" writes a transcript of
 // each download (dl_transcript.h); QUOTARA_SESSION_LIMIT is the longest a session may run, in
 // minutes (1 to 10080; 60 when absent or out of range), before it is hung up. Main thread.
