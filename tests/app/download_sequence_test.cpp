@@ -82,8 +82,16 @@ class DownloadSequence : public RunningProgram {
         ASSERT_TRUE(testkit::pump_until([&] { return DLArmChecks() != before; }));
     }
     void advance(std::int64_t ms) { m_clock.advance_ms(ms); }
-    // The start delay, the session timer and the load delay, each a timer of its own.
+    void wait_probe_ready() {
+        if (const HWND session = DosQuerySessionWindow(DLSessionId()))
+            ASSERT_TRUE(testkit::pump_until(
+                [&] { return testkit::session_row_text(session, 4) == "         XY"; }));
+    }
+    // The start delay, the session timer and the load delay, each a timer of its own. The
+    // virtual delays pass at once: the probe is first given the time to set up its terminal,
+    // as the real delays give Prodigy.
     void pass_three_delays() {
+        wait_probe_ready();
         advance(kDelayMs);
         settle();
         advance(kDelayMs);
@@ -130,6 +138,7 @@ TEST_F(DownloadSequence, ScheduledEntryRunsPastesEndsRunsItsCommandAndGoes) {
     WinQueryWindowText(session, sizeof title, title);
     EXPECT_STREQ(title, "Download Session");
 
+    wait_probe_ready();
     // The user works in the main window meanwhile: the keys still go to the session.
     WinFocusChange(HWND_DESKTOP, Parm.hwndClient, 0);
     ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), Parm.hwndClient);
@@ -355,6 +364,7 @@ TEST_F(DownloadSequence, TheAutomaticStartRunsThirtySecondsAfterCreationAtTheSlo
     advance(1);
     ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
     EXPECT_TRUE(bManualDL);
+    wait_probe_ready();
     // Three delays of 20 seconds each before the keys.
     for (int delay = 0; delay < 3; delay++) {
         advance(20000);
