@@ -83,9 +83,10 @@ class DownloadSequence : public RunningProgram {
     }
     void advance(std::int64_t ms) { m_clock.advance_ms(ms); }
     void wait_probe_ready() {
-        if (const HWND session = DosQuerySessionWindow(DLSessionId()))
+        if (const HWND session = DosQuerySessionWindow(DLSessionId())) {
             ASSERT_TRUE(testkit::pump_until(
                 [&] { return testkit::session_row_text(session, 4) == "         XY"; }));
+        }
     }
     // The start delay, the session timer and the load delay, each a timer of its own. The
     // virtual delays pass at once: the probe is first given the time to set up its terminal,
