@@ -1,21 +1,23 @@
 // The main window's commands (menu items, accelerators and the commands the program posts
 // to its own frame).
 #include "clock_timer.h"
+#include "dialogs.h"
+#include "dl_sequence.h"
 #include "doscalls.h"
+#include "download_commands.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "error_report.h"
 #include "frame_text.h"
 #include "help_panel.h"
-#include "main_window.h"
-#include "dialogs.h"
 #include "logo.h"
-#include "run_settings.h"
-#include "track_commands.h"
+#include "main_window.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "print_thread.h"
 #include "res_ids.h"
+#include "run_settings.h"
+#include "track_commands.h"
 #include "trackdata.h"
 
 void RedrawPicture(PPARM pparm) {
@@ -126,6 +128,38 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         break;
     case IDM_CLOCK:
         ShowClock(hwnd);
+        break;
+    case IDM_VIEWDL:
+        ShowSchedule(hwnd);
+        break;
+    case IDM_ADDDL:
+        AddDownload(hwnd);
+        break;
+    case IDM_TESTDL:
+        TestDownload(hwnd);
+        break;
+    case IDM_PRODIGYPATH:
+        SetProdigyPath(hwnd);
+        break;
+    case IDM_SELECTDL:
+        SelectAndDownload(hwnd);
+        break;
+    case IDM_HWOTHERS:
+        OtherHardware(hwnd);
+        break;
+    case IDM_STARTAUTODL:
+        // Armed or done, the clock is the picture again (with its hands moving).
+        DLArm(hwnd);
+        ShowClock(hwnd);
+        break;
+    case IDM_AUTOSTARTDL:
+        DLStartManual(hwnd, nullptr);
+        break;
+    case IDM_STARTDL:
+        DLStartSession(hwnd);
+        break;
+    case IDM_PLAYKEYS:
+        DLPlayKeys(hwnd);
         break;
     case IDM_PERIOD3:
     case IDM_PERIOD5:

@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "clock_timer.h"
+#include "dl_sequence.h"
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 
 USHORT usHardware;
-ULONG ulHardwareDelay;
 ULONG flVectorOnly;
 LONG xPixelsPerMeter;
 LONG yPixelsPerMeter;
@@ -88,7 +88,13 @@ MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             ClockTimer();
             return 0;
         }
+        if (DLTimer(hwnd, SHORT1FROMMP(mp1)))
+            return 0;
         break;
+    case UM_FOLLOWUPENDED:
+        DLFollowUpEnded(hwnd, static_cast<ULONG>(LONGFROMMP(mp1)),
+                        static_cast<ULONG>(LONGFROMMP(mp2)));
+        return 0;
     case WM_INITMENU:
         if (SHORT1FROMMP(mp1) == IDM_FILE || SHORT1FROMMP(mp1) == IDM_OPTIONS)
             SetPrintItems(&Parm);

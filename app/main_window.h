@@ -5,13 +5,13 @@
 #pragma once
 
 #include "draw_inputs.h"
+#include "hardware_speed.h"
 #include "parm.h"
 #include "pmtypes.h"
 
-extern USHORT usHardware;     // checked Hardware item: 267, 268 or 295
-extern ULONG ulHardwareDelay; // download delay in ms that goes with the speed
-extern ULONG flVectorOnly;    // 512: the font dialog offers outline fonts only
-extern LONG xPixelsPerMeter;  // client device resolution
+extern USHORT usHardware;    // checked Hardware item: 267, 268 or 295
+extern ULONG flVectorOnly;   // 512: the font dialog offers outline fonts only
+extern LONG xPixelsPerMeter; // client device resolution
 extern LONG yPixelsPerMeter;
 extern SHORT cxChar; // average character width of the client's default font
 
@@ -33,9 +33,6 @@ void MainWndMinMax(const SWP* pswp);
 // The paint handler while fPictureActive is 1: the draw thread draws the picture (or the
 // message that replaces it) again. Returns 0.
 MRESULT WndProcPaint(PPARM pparm);
-
-// Delay in ms of a hardware speed from 0 to 9.
-ULONG HardwareDelay(ULONG ulSpeed);
 
 // The redraw idiom: the selected picture must be set up anew (command 206 does it).
 void RedrawPicture(PPARM pparm);

@@ -267,7 +267,87 @@ constexpr DLGTEMPLATE dlgProductInfo = {
     IDD_PRODINFO,   "Product Information",    60, 60, 200, 130, 0,
     adiProductInfo, std::size(adiProductInfo)};
 
-constexpr const DLGTEMPLATE* apdlgTemplates[] = {&dlgSymbol, &dlgProductInfo};
+// Dialog 100, "Set Download": the moment, the key file, the Prodigy program and the command.
+constexpr ULONG flLabel = SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE;
+constexpr ULONG flEntry = ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP | WS_VISIBLE;
+constexpr ULONG flOk = BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE;
+constexpr ULONG flCancel = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr ULONG flHelp = BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE;
+constexpr DLGITEM adiSetDownload[] = {
+    {IDC_DLLABEL, WC_STATIC, "Time (hh mm):", 8, 130, 70, 10, flLabel, nullptr},
+    {IDC_DLHOUR, WC_ENTRYFIELD, "", 82, 130, 20, 10, flEntry | WS_GROUP, nullptr},
+    {IDC_DLMINUTE, WC_ENTRYFIELD, "", 108, 130, 20, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Date (mm dd yyyy):", 8, 112, 70, 10, flLabel, nullptr},
+    {IDC_DLMONTH, WC_ENTRYFIELD, "", 82, 112, 20, 10, flEntry, nullptr},
+    {IDC_DLDAY, WC_ENTRYFIELD, "", 108, 112, 20, 10, flEntry, nullptr},
+    {IDC_DLYEAR, WC_ENTRYFIELD, "", 134, 112, 32, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Keys from:", 8, 94, 70, 10, flLabel, nullptr},
+    {IDC_DLKEYFILE, WC_ENTRYFIELD, "", 82, 94, 180, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Prodigy path:", 8, 76, 70, 10, flLabel, nullptr},
+    {IDC_DLPATH, WC_ENTRYFIELD, "", 82, 76, 180, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Command:", 8, 58, 70, 10, flLabel, nullptr},
+    {IDC_DLCOMMAND, WC_ENTRYFIELD, "", 82, 58, 180, 10, flEntry, nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
+};
+constexpr DLGTEMPLATE dlgSetDownload = {
+    IDD_SETDOWNLOAD, "Set Download",           40, 40, 272, 150, 0,
+    adiSetDownload,  std::size(adiSetDownload)};
+
+// Dialog 500, "Set Prodigy Path".
+constexpr DLGITEM adiProdigyPath[] = {
+    {IDC_PRODIGYPATHLABEL, WC_STATIC, "Please enter full path to Prodigy:", 8, 52, 200, 10, flLabel,
+     nullptr},
+    {IDC_PRODIGYPATH, WC_ENTRYFIELD, "", 8, 36, 200, 10, flEntry | WS_GROUP, nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
+};
+constexpr DLGTEMPLATE dlgProdigyPath = {
+    IDD_PRODIGYPATH, "Set Prodigy Path",       40, 40, 216, 70, 0,
+    adiProdigyPath,  std::size(adiProdigyPath)};
+
+// Dialog 600, "Demostration downloading": the ID, the password (not shown) and what happens.
+constexpr DLGITEM adiDemoDownload[] = {
+    {IDC_DEMOLABEL, WC_STATIC, "Prodigy ID:", 8, 100, 60, 10, flLabel, nullptr},
+    {IDC_DEMOID, WC_ENTRYFIELD, "", 72, 100, 60, 10, flEntry | WS_GROUP, nullptr},
+    {IDC_DEMOLABEL, WC_STATIC, "Password:", 8, 84, 60, 10, flLabel, nullptr},
+    {IDC_DEMOPASSWORD, WC_ENTRYFIELD, "", 72, 84, 60, 10, flEntry | ES_UNREADABLE, nullptr},
+    {IDC_DEMOLABEL, WC_STATIC, "The demo program will create a key file, ", 8, 64, 220, 8, flLabel,
+     nullptr},
+    {IDC_DEMOLABEL, WC_STATIC, "demokey.txt, logon to the Prodigy with the key ", 8, 54, 220, 8,
+     flLabel, nullptr},
+    {IDC_DEMOLABEL, WC_STATIC, "file, jump to quote track, and logoff immediately.", 8, 44, 220, 8,
+     flLabel, nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
+};
+constexpr DLGTEMPLATE dlgDemoDownload = {
+    IDD_DEMODOWNLOAD, "Demostration downloading", 40, 40, 236, 118, 0,
+    adiDemoDownload,  std::size(adiDemoDownload)};
+
+// Dialog 700, "Hardware speed": the slider between "Slower" and "Faster".
+constexpr SLDCDATA sldSpeed = {sizeof(SLDCDATA), 10, 0, 0, 0};
+constexpr DLGITEM adiHardwareSpeed[] = {
+    {IDC_HWLABEL, WC_STATIC, "Slower", 8, 44, 30, 10, flLabel, nullptr},
+    {IDC_HWSLIDER, WC_SLIDER, "", 40, 34, 140, 30,
+     SLS_HORIZONTAL | SLS_SNAPTOINCREMENT | SLS_BUTTONSLEFT | SLS_PRIMARYSCALE1 | WS_TABSTOP |
+         WS_GROUP | WS_VISIBLE,
+     &sldSpeed},
+    {IDC_HWLABEL, WC_STATIC, "Faster", 184, 44, 30, 10, flLabel, nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
+};
+constexpr DLGTEMPLATE dlgHardwareSpeed = {
+    IDD_HWSPEED,      "Hardware speed",           40, 40, 222, 76, 0,
+    adiHardwareSpeed, std::size(adiHardwareSpeed)};
+
+constexpr const DLGTEMPLATE* apdlgTemplates[] = {&dlgSymbol,       &dlgProductInfo,
+                                                 &dlgSetDownload,  &dlgProdigyPath,
+                                                 &dlgDemoDownload, &dlgHardwareSpeed};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Shutdown of the program (EndProgram).
+#include "dl_sequence.h"
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "loadtrack.h"
@@ -54,6 +55,8 @@ void EndPrintThread(void) {
 } // namespace
 
 void EndProgram(void) {
+    // A download's session, its test key file and its transcript do not outlive the program.
+    DLEndProgram();
     if (Parm.hwndHelp) {
         WinDestroyHelpInstance(Parm.hwndHelp);
         Parm.hwndHelp = 0;

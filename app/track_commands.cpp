@@ -68,6 +68,10 @@ void MakeFileMask(PCSZ pszMask) {
 
 } // namespace
 
+PCSZ LastImportPath(void) {
+    return szLastImportPath;
+}
+
 void ShowTrackChart(HWND hwnd, ULONG ulPicture) {
     StopClock(hwnd);
     LockTrackData();

@@ -11,3 +11,5 @@ void ShowTrackChart(HWND hwnd, ULONG ulPicture);
 void ImportCaptures(HWND hwnd, USHORT usCommand);
 // Dialog 400 with the removal procedure.
 void RemoveTrackedSymbol(HWND hwnd);
+// The first file of the last import, "" before one (the key file dialog starts there).
+PCSZ LastImportPath(void);

@@ -2,6 +2,8 @@
 #include "clock_face.h"
 #include "clock_timer.h"
 #include "command_line.h"
+#include "dl_schedule.h"
+#include "dl_sequence.h"
 #include "draw_inputs.h"
 #include "error_report.h"
 #include "logo.h"
@@ -10,10 +12,6 @@
 #include "pmwin.h"
 #include "res_ids.h"
 #include "trackdata.h"
-
-ULONG HardwareDelay(ULONG ulSpeed) {
-    return 20000 - ulSpeed * 15000 / 9;
-}
 
 LONG WndProcCreate(HWND hwnd, PPARM pparm) {
     (void)hwnd;
@@ -65,7 +63,8 @@ LONG MainWndCreate(HWND hwnd) {
     ulHardwareDelay = HardwareDelay(ulHSpeedValue);
     CheckMenuItem(hwndMenu, usHardware, TRUE);
 
-    // The download schedule (its count) comes with the schedule work; nothing is armed.
+    // The schedule is empty at every start; nothing is armed.
+    ClearDLSchedule(&Parm);
     SetDownloadTime(&Parm, 0);
 
     Parm.hdcClient = WinOpenWindowDC(hwnd);
@@ -79,11 +78,14 @@ LONG MainWndCreate(HWND hwnd) {
     if (!WinStartTimer(Parm.hab, hwnd, ID_CLOCKTIMER, 1000))
         DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
 
-    // The automatic download at start: the slowest hardware setting now; timer 6, which
-    // starts the download, comes with the download sequence.
-    if (bCmdStartDL == 1)
+    // The automatic download at start: the slowest hardware setting, and timer 6 starts the
+    // download 30 seconds from now.
+    if (bCmdStartDL == 1) {
         WinPostMsg(hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_HW386),
                    MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        if (!WinStartTimer(Parm.hab, hwnd, ID_AUTOSTARTTIMER, AUTOSTART_MS))
+            DispErrorMsg(Parm.hab, hwnd, pszModuleName, __LINE__);
+    }
 
     return WndProcCreate(hwnd, &Parm);
 }

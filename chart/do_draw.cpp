@@ -5,20 +5,19 @@
 #include "pmwin.h"
 #include "res_ids.h"
 #include "stock_chart.h"
+#include "view_dl_schedule.h"
 
 namespace {
 
 // The picture the inputs select; non-zero when it was drawn in full.
 BOOL DrawPicture(HPS hps, const DRAWINPUTS* pdi) {
     switch (pdi->ulShowChart) {
+    case PICTURE_SCHEDULE:
+        return ViewDLSchedule(hps, pdi);
     case PICTURE_CLOSINGCHART:
         return Stocks(hps, pdi);
     case PICTURE_FULLCHART:
         return ShowFullChart(hps, pdi);
-    case PICTURE_SCHEDULE:
-        // The schedule listing comes with its own work; until then it draws nothing and
-        // counts as failed, so a sizing pass shows the error line.
-        return 0;
     default:
         return Clock(hps, pdi);
     }

@@ -4,10 +4,16 @@
 
 ULONG ulShowChart;
 WINSIZE wi;
-LONG lDownloadTime;
+LONGLONG lDownloadTime;
 FATTRS fAttrsCurrent;
 SIZEF sizef;
 DATETIME dtPrevious;
+
+namespace {
+
+DLLISTING dlListing;
+
+} // namespace
 
 namespace {
 
@@ -31,6 +37,7 @@ void CopyDrawInputs(PPARM pparm, DRAWINPUTS* pdi) {
         pdi->fAttrs = fAttrsCurrent;
         pdi->sizef = sizef;
         pdi->dtHands = dtPrevious;
+        pdi->dlListing = dlListing;
     });
 }
 
@@ -42,7 +49,7 @@ void SetWindowSize(PPARM pparm, const WINSIZE* pwi) {
     UnderDrawLock(pparm, [pwi] { wi = *pwi; });
 }
 
-void SetDownloadTime(PPARM pparm, LONG lTime) {
+void SetDownloadTime(PPARM pparm, LONGLONG lTime) {
     UnderDrawLock(pparm, [lTime] { lDownloadTime = lTime; });
 }
 
@@ -55,4 +62,8 @@ void SetChartFont(PPARM pparm, const FATTRS* pfat, const SIZEF* psizef) {
 
 void SetHandTime(PPARM pparm, const DATETIME* pdt) {
     UnderDrawLock(pparm, [pdt] { dtPrevious = *pdt; });
+}
+
+void SetDLListing(PPARM pparm, const DLLISTING* plist) {
+    UnderDrawLock(pparm, [plist] { dlListing = *plist; });
 }

@@ -9,20 +9,33 @@
 #include "pmgpi.h"
 #include "win_size.h"
 
-extern ULONG ulShowChart;    // 231 closing chart, 233 full chart, 275 schedule, else clock
-extern WINSIZE wi;           // the client's size and its largest physically square area
-extern LONG lDownloadTime;   // the armed download in calendar seconds, 0 when none is armed
-extern FATTRS fAttrsCurrent; // the chart font; zero until the user or the settings choose one
-extern SIZEF sizef;          // its character box in screen pixels (16.16), for an outline font
-extern DATETIME dtPrevious;  // the clock hands last drawn; hours hold the hour hand's position
+extern ULONG ulShowChart;      // 231 closing chart, 233 full chart, 275 schedule, else clock
+extern WINSIZE wi;             // the client's size and its largest physically square area
+extern LONGLONG lDownloadTime; // the armed download in calendar seconds, 0 when none is armed
+extern FATTRS fAttrsCurrent;   // the chart font; zero until the user or the settings choose one
+extern SIZEF sizef;            // its character box in screen pixels (16.16), for an outline font
+extern DATETIME dtPrevious;    // the clock hands last drawn; hours hold the hour hand's position
+
+// What the schedule listing draws of each download schedule entry (the schedule itself belongs
+// to the main thread's download work, which sets this copy whenever the schedule changes).
+constexpr USHORT MAXDLLISTING = 64;
+constexpr ULONG CCHDLLISTINGKEYFILE = 128;
+struct DLLISTING {
+    USHORT usCount;
+    struct {
+        LONGLONG lTime;
+        CHAR szKeyFile[CCHDLLISTINGKEYFILE];
+    } aEntry[MAXDLLISTING];
+};
 
 struct DRAWINPUTS {
     ULONG ulShowChart;
     WINSIZE wi;
-    LONG lDownloadTime;
+    LONGLONG lDownloadTime;
     FATTRS fAttrs;
     SIZEF sizef;
     DATETIME dtHands;
+    DLLISTING dlListing;
 };
 using PDRAWINPUTS = DRAWINPUTS*;
 
@@ -32,6 +45,7 @@ void CopyDrawInputs(PPARM pparm, DRAWINPUTS* pdi);
 // Main thread only.
 void SetShowChart(PPARM pparm, ULONG ulPicture);
 void SetWindowSize(PPARM pparm, const WINSIZE* pwi);
-void SetDownloadTime(PPARM pparm, LONG lTime);
+void SetDownloadTime(PPARM pparm, LONGLONG lTime);
 void SetChartFont(PPARM pparm, const FATTRS* pfat, const SIZEF* psizef);
 void SetHandTime(PPARM pparm, const DATETIME* pdt);
+void SetDLListing(PPARM pparm, const DLLISTING* plist);

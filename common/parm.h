@@ -10,19 +10,20 @@
 #include "pmtypes.h"
 
 // Messages of the program, above the window system's first user message (WM_USER, 4096).
-constexpr ULONG UM_THREADERROR = 4098; // worker thread -> frame: caption, text
-constexpr ULONG UM_QUIT = 4099;        // main -> draw or print thread: end
-constexpr ULONG UM_NEWPICTURE = 4100;  // main -> draw thread: sizing pass
-constexpr ULONG UM_DRAW = 4101;        // main -> draw thread: draw the picture once
-constexpr ULONG UM_REFIT = 4102;       // main -> draw thread: fit to the client again
-constexpr ULONG UM_LASTDRAWCMD = 4103; // commands up to here interrupt a drawing
-constexpr ULONG UM_STOP = 4104;        // main -> draw thread: drop what waits before it
-constexpr ULONG UM_PRINTSTATUS = 4106; // print thread -> frame: started (1) or ended (0)
-constexpr ULONG UM_PRINTFAILED = 4107; // print thread -> frame: a job's reason, a block to free
-constexpr ULONG UM_PRINT = 4108;       // main -> print thread: print request, draw state
-constexpr ULONG UM_SHOWINFO = 4110;    // main -> information window: show (1) or hide (0)
-constexpr ULONG UM_MOVEINFO = 4111;    // -> information window: follow the client's corner
-constexpr ULONG UM_SHOWMESSAGE = 4113; // main -> draw thread: write szMessage
+constexpr ULONG UM_THREADERROR = 4098;   // worker thread -> frame: caption, text
+constexpr ULONG UM_QUIT = 4099;          // main -> draw or print thread: end
+constexpr ULONG UM_NEWPICTURE = 4100;    // main -> draw thread: sizing pass
+constexpr ULONG UM_DRAW = 4101;          // main -> draw thread: draw the picture once
+constexpr ULONG UM_REFIT = 4102;         // main -> draw thread: fit to the client again
+constexpr ULONG UM_LASTDRAWCMD = 4103;   // commands up to here interrupt a drawing
+constexpr ULONG UM_STOP = 4104;          // main -> draw thread: drop what waits before it
+constexpr ULONG UM_PRINTSTATUS = 4106;   // print thread -> frame: started (1) or ended (0)
+constexpr ULONG UM_PRINTFAILED = 4107;   // print thread -> frame: a job's reason, a block to free
+constexpr ULONG UM_PRINT = 4108;         // main -> print thread: print request, draw state
+constexpr ULONG UM_SHOWINFO = 4110;      // main -> information window: show (1) or hide (0)
+constexpr ULONG UM_MOVEINFO = 4111;      // -> information window: follow the client's corner
+constexpr ULONG UM_SHOWMESSAGE = 4113;   // main -> draw thread: write szMessage
+constexpr ULONG UM_FOLLOWUPENDED = 4114; // layer -> client: a follow-up command ended: id, status
 
 // A spooler queue's name: up to 127 characters and the zero; the driver text of a queue.
 constexpr ULONG CCHQUEUENAME = 128;

@@ -9,7 +9,7 @@ seconds=${1:-60}
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DQUOTARA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DQUOTARA_BENCH=OFF >/dev/null
-targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load fuzz_profile)
+targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load fuzz_profile fuzz_key_file)
 ninja -C "$build" "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"

@@ -47,6 +47,8 @@ struct Session {
     std::u32string keys_to_type; // the rest of a paste
     bool is_pasting = false;
     bool is_hung_up = false;
+    PFNSESSIONOUTPUT output_hook = nullptr;
+    PVOID output_hook_user = nullptr;
 };
 
 // GUI thread only.
@@ -111,6 +113,9 @@ void send_to_program(Session& session, std::string_view bytes) {
 void read_output(Session& session) {
     std::string output;
     const auto result = session.process.read_output(&output);
+    if (session.output_hook != nullptr && !output.empty())
+        session.output_hook(session.output_hook_user, output.data(),
+                            static_cast<ULONG>(output.size()));
     session.screen->feed(output);
     if (result == SessionProcess::IoResult::Closed) {
         retire(session.output_ready);
@@ -383,5 +388,23 @@ APIRET DosStopSession(ULONG scope, ULONG idSession) {
         WinDestroyWindow(session->frame);
     else
         hang_up(*session);
+    return NO_ERROR;
+}
+
+HWND DosQuerySessionWindow(ULONG idSession) {
+    if (!is_gui_thread())
+        return 0;
+    auto session = find_session(idSession);
+    return session ? session->frame : 0;
+}
+
+APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUser) {
+    if (!is_gui_thread())
+        return ERROR_INVALID_PARAMETER;
+    auto session = find_session(idSession);
+    if (!session || session->is_hung_up)
+        return ERROR_SMG_SESSION_NOT_FOUND;
+    session->output_hook = pfn;
+    session->output_hook_user = pfn != nullptr ? pUser : nullptr;
     return NO_ERROR;
 }

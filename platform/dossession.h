@@ -83,5 +83,15 @@ APIRET DosStartSession(const STARTDATA* psd, ULONG* pidSession, PID* ppid);
 constexpr ULONG STOP_SESSION_SPECIFIED = 0;
 APIRET DosStopSession(ULONG scope, ULONG idSession);
 
+// The frame window of session idSession while it has one, else 0.
+HWND DosQuerySessionWindow(ULONG idSession);
+
+// Receives each piece of what a session's program writes to its terminal, as it is read (the
+// raw bytes, escape sequences included), on the GUI thread.
+using PFNSESSIONOUTPUT = void (*)(PVOID pUser, PCSZ pchBytes, ULONG cb);
+// Sets (or with null removes) the output hook of session idSession; one hook per session.
+// ERROR_SMG_SESSION_NOT_FOUND when no such session runs any more.
+APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUser);
+
 // The system menu item of a session window that pastes the clipboard's text.
 constexpr USHORT SC_PASTE_SESSION = 159;

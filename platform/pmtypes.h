@@ -10,6 +10,7 @@
 
 using BOOL = std::int32_t;
 using LONG = std::int32_t;
+using LONGLONG = std::int64_t; // calendar moments, which outgrow 32 bits in 2038
 using ULONG = std::uint32_t;
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;

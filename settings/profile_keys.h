@@ -6,11 +6,14 @@
 
 inline constexpr PCSZ pszProfileName = "quotara.ini";
 
-// "Quotara": the Prodigy path, the hardware speed and the show-logo flag.
+// "Quotara": the Prodigy path, the hardware speed, the show-logo flag and the download options.
 inline constexpr PCSZ pszAppQuotara = "Quotara";
 inline constexpr PCSZ pszKeyProdigyPath = "QUOTARA_P_PATH";
 inline constexpr PCSZ pszKeyHardwareSpeed = "QUOTARA_HW_SPEED";
 inline constexpr PCSZ pszKeyShowLogo = "QUOTARA_SHOW_LOGO";
+// Download options: "1" writes a transcript of each download; a session's time limit in minutes.
+inline constexpr PCSZ pszKeyTranscripts = "QUOTARA_TRANSCRIPTS";
+inline constexpr PCSZ pszKeySessionLimit = "QUOTARA_SESSION_LIMIT";
 
 // The Set Download dialog's last values.
 inline constexpr PCSZ pszAppSetDownload = "*P SetDownload*";

@@ -1,5 +1,6 @@
-// A terminal program for the session tests. Its one argument names a record file: every byte
-// it is typed is appended there as it arrives, and "<path>.hup" gets "HUP" when it is hung up.
+// A terminal program for the session tests. Its one argument names a record file (started
+// without arguments, as a download starts its program, SESSION_PROBE_RECORD names it): every
+// byte it is typed is appended there as it arrives, and "<path>.hup" gets "HUP" when it is hung up.
 // It puts its terminal into raw mode (so Enter arrives as a carriage return), then draws
 // "READY" in bold red on the first row and "XY" at row 5, column 10 by moving the cursor.
 // Ctrl+D ends it. With SESSION_PROBE_MODE=ignore-hup it survives a hang-up and the loss of
@@ -33,9 +34,10 @@ void put(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2)
-        return 3; // the session passes exactly one argument
-    const std::string record_path = argv[1];
+    const char* record_from_environment = std::getenv("SESSION_PROBE_RECORD");
+    if (argc > 2 || (argc == 1 && record_from_environment == nullptr))
+        return 3; // the session passes at most one argument, never split
+    const std::string record_path = argc == 2 ? argv[1] : record_from_environment;
     const int record_fd = open(record_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
     g_hup_fd = open((record_path + ".hup").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (record_fd < 0 || g_hup_fd < 0)

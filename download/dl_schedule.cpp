@@ -1,0 +1,99 @@
+#include "dl_schedule.h"
+
+#include "dl_time.h"
+#include "text_copy.h"
+
+#include <cstdlib>
+#include <cstring>
+
+DLSCHEDULE setDL[MAXDLSCHEDULE];
+USHORT usNumOfDLSchedule;
+
+namespace {
+
+void PublishListing(PPARM pparm) {
+    static DLLISTING list; // main thread only; too large for a small stack
+    list.usCount = usNumOfDLSchedule;
+    for (USHORT i = 0; i < MAXDLLISTING; i++) {
+        list.aEntry[i].lTime = i < usNumOfDLSchedule ? setDL[i].lTime : 0;
+        CopyText(list.aEntry[i].szKeyFile, sizeof list.aEntry[i].szKeyFile,
+                 i < usNumOfDLSchedule ? setDL[i].szKeyFile : "");
+    }
+    SetDLListing(pparm, &list);
+}
+
+} // namespace
+
+void ConvertDLTexts(PDLSCHEDULE pdl) {
+    pdl->uchHour = static_cast<UCHAR>(std::atoi(pdl->szHour));
+    pdl->uchMinute = static_cast<UCHAR>(std::atoi(pdl->szMinute));
+    pdl->uchDay = static_cast<UCHAR>(std::atoi(pdl->szDay));
+    pdl->uchMonth = static_cast<UCHAR>(std::atoi(pdl->szMonth));
+    pdl->usYear = static_cast<USHORT>(std::atoi(pdl->szYear));
+}
+
+BOOL SetDLMoment(PDLSCHEDULE pdl) {
+    ConvertDLTexts(pdl);
+    return MakeDLMoment(pdl->uchHour, pdl->uchMinute, pdl->uchDay, pdl->uchMonth, pdl->usYear,
+                        &pdl->lTime);
+}
+
+BOOL SortDLSchedule(SHORT sCount, PDLSCHEDULE pTable) {
+    if (sCount <= 1)
+        return 1;
+    if (sCount > MAXDLSCHEDULE)
+        return 0;
+    static DLSCHEDULE aSorted[MAXDLSCHEDULE]; // main thread only; too large for the stack
+    aSorted[0] = pTable[0];
+    for (SHORT i = 1; i < sCount; i++) {
+        SHORT j = 0;
+        for (; j < i; j++) {
+            if (aSorted[j].lTime == pTable[i].lTime)
+                return 0;
+            if (pTable[i].lTime < aSorted[j].lTime)
+                break;
+        }
+        for (SHORT k = i; k > j; k--)
+            aSorted[k] = aSorted[k - 1];
+        aSorted[j] = pTable[i];
+    }
+    for (SHORT i = 0; i < sCount; i++)
+        pTable[i] = aSorted[i];
+    return 1;
+}
+
+DLADDRESULT AddDLSchedule(PPARM pparm, const DLSCHEDULE* pdl) {
+    if (usNumOfDLSchedule >= MAXDLSCHEDULE)
+        return DLADD_FULL;
+    USHORT usPlace = 0;
+    while (usPlace < usNumOfDLSchedule && setDL[usPlace].lTime < pdl->lTime)
+        usPlace++;
+    if (usPlace < usNumOfDLSchedule && setDL[usPlace].lTime == pdl->lTime)
+        return DLADD_DUPLICATE;
+    for (USHORT k = usNumOfDLSchedule; k > usPlace; k--)
+        setDL[k] = setDL[k - 1];
+    setDL[usPlace] = *pdl;
+    usNumOfDLSchedule++;
+    PublishListing(pparm);
+    return DLADD_ADDED;
+}
+
+BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime) {
+    USHORT usPlace = 0;
+    while (usPlace < usNumOfDLSchedule && setDL[usPlace].lTime != lTime)
+        usPlace++;
+    if (usPlace == usNumOfDLSchedule)
+        return 0;
+    for (USHORT k = usPlace; k + 1 < usNumOfDLSchedule; k++)
+        setDL[k] = setDL[k + 1];
+    usNumOfDLSchedule--;
+    std::memset(&setDL[usNumOfDLSchedule], 0, sizeof setDL[0]);
+    PublishListing(pparm);
+    return 1;
+}
+
+void ClearDLSchedule(PPARM pparm) {
+    std::memset(setDL, 0, sizeof setDL);
+    usNumOfDLSchedule = 0;
+    PublishListing(pparm);
+}

@@ -1,0 +1,46 @@
+// Key files and the key script. A key file is lines of keystrokes; each line is read as fgets
+// reads text lines of at most 255 characters (with its line feed when it has one; a carriage
+// return and line feed pair reads as one line feed), and the script is the lines joined with a
+// carriage return (Enter) after each one: at most 128 characters in all. A file of more than 64
+// lines, one with a zero byte in it, or one whose script is longer than 128 characters is
+// refused as a whole.
+//
+// ParseKeyFile and BuildKeyScript are pure; ReadKeyStrokes reads the file and shows its
+// messages. Main thread (the globals belong to it).
+#pragma once
+
+#include "pmtypes.h"
+
+#include <cstddef>
+
+constexpr USHORT MAXKEYLINES = 64;
+constexpr ULONG CCHKEYLINE = 256;
+constexpr ULONG MAXKEYSCRIPT = 128;
+
+extern CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE]; // the lines of the key file last read
+extern USHORT usNumOfLines;
+
+enum KEYFILERESULT { KEYFILE_OK, KEYFILE_REFUSED };
+
+// Splits cb bytes of a key file into lines (each terminated) and counts them.
+KEYFILERESULT ParseKeyFile(const char* pchData, std::size_t cb,
+                           CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT* pusLines);
+
+// Joins the lines into pszScript (cb bytes, at least MAXKEYSCRIPT + 1). Returns the script's
+// length, or -1 (and an empty script) when it would be longer than MAXKEYSCRIPT.
+LONG BuildKeyScript(const CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT usLines, CHAR* pszScript,
+                    std::size_t cb);
+
+// Reads the key file into aachKeyStrokes and usNumOfLines: 1 when read. A file that cannot be
+// opened shows "Could not open file: %s"; a refused file shows the 128-keys message (both
+// owned by the desktop, title "Quotara", error icon) and leaves no line.
+BOOL ReadKeyStrokes(PCSZ pszKeyFile);
+
+// The 128-keys message, owned by hwndOwner.
+void ShowTooManyKeys(HWND hwndOwner);
+
+// Overwrites the lines read (they may hold a password) and forgets them.
+void WipeKeyStrokes(void);
+
+// Overwrites cb bytes in a way the compiler keeps.
+void WipeMemory(void* pv, std::size_t cb);
