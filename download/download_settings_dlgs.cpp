@@ -25,6 +25,18 @@ BOOL Cancelled(HWND hwnd, MPARAM mp1) {
     return 1;
 }
 
+// Cancel dismisses with 0; OK takes the dialog's values with pfnTake and dismisses with 1.
+// 1 when the command was one of them.
+BOOL OkOrCancel(HWND hwnd, MPARAM mp1, void (*pfnTake)(HWND)) {
+    if (Cancelled(hwnd, mp1))
+        return 1;
+    if (SHORT1FROMMP(mp1) != DID_OK)
+        return 0;
+    pfnTake(hwnd);
+    WinDismissDlg(hwnd, 1);
+    return 1;
+}
+
 void SaveProdigyPath(void) {
     constexpr PCSZ pszTitle = "SetProdigyPath";
     HINI hini = OpenSettingsProfile(Parm.hab, pszTitle);
@@ -44,6 +56,21 @@ void SaveHardwareSpeed(void) {
     CloseSettingsProfile(hini, pszTitle);
 }
 
+void TakeProdigyPath(HWND hwnd) {
+    WinQueryDlgItemText(hwnd, IDC_PRODIGYPATH, sizeof szProdigyPath, szProdigyPath);
+    SaveProdigyPath();
+}
+
+void TakeHardwareSpeed(HWND hwnd) {
+    ulHSpeedValue =
+        LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_HWSLIDER, SLM_QUERYSLIDERINFO,
+                                     MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE), 0));
+    if (ulHSpeedValue > MAX_HW_SPEED)
+        ulHSpeedValue = 0;
+    ulHardwareDelay = HardwareDelay(ulHSpeedValue);
+    SaveHardwareSpeed();
+}
+
 } // namespace
 
 MRESULT fnwpSetProdigyPath(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -56,14 +83,8 @@ MRESULT fnwpSetProdigyPath(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSetDlgItemText(hwnd, IDC_PRODIGYPATH, szProdigyPath);
         return 0;
     case WM_COMMAND:
-        if (Cancelled(hwnd, mp1))
+        if (OkOrCancel(hwnd, mp1, TakeProdigyPath))
             return 0;
-        if (SHORT1FROMMP(mp1) == DID_OK) {
-            WinQueryDlgItemText(hwnd, IDC_PRODIGYPATH, sizeof szProdigyPath, szProdigyPath);
-            SaveProdigyPath();
-            WinDismissDlg(hwnd, 1);
-            return 0;
-        }
         break;
     default:
         break;
@@ -133,19 +154,8 @@ MRESULT fnwpHardwareSpeed(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                           MPFROMLONG(ulHSpeedValue <= MAX_HW_SPEED ? ulHSpeedValue : 0));
         return 0;
     case WM_COMMAND:
-        if (Cancelled(hwnd, mp1))
+        if (OkOrCancel(hwnd, mp1, TakeHardwareSpeed))
             return 0;
-        if (SHORT1FROMMP(mp1) == DID_OK) {
-            ulHSpeedValue = LONGFROMMR(
-                WinSendDlgItemMsg(hwnd, IDC_HWSLIDER, SLM_QUERYSLIDERINFO,
-                                  MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE), 0));
-            if (ulHSpeedValue > MAX_HW_SPEED)
-                ulHSpeedValue = 0;
-            ulHardwareDelay = HardwareDelay(ulHSpeedValue);
-            SaveHardwareSpeed();
-            WinDismissDlg(hwnd, 1);
-            return 0;
-        }
         break;
     default:
         break;

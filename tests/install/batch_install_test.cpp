@@ -39,20 +39,9 @@ TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheP
         EXPECT_EQ(read_file(m_folders.destination() / name), m_folders.source_bytes(name)) << name;
     EXPECT_TRUE(install_test::is_executable(m_folders.destination() / "QUOTARA.EXE"));
 
-    const std::vector<std::string> expected = {
-        "0% Completed, please wait...",
-        "10% completed, please wait...",
-        "20% completed, please wait...",
-        "30% completed, please wait...",
-        "40% completed, please wait...",
-        "50% completed, please wait...",
-        "60% completed, please wait...",
-        "70% completed, please wait...",
-        "80% completed, please wait...",
-        "90% completed, please wait...",
-        "Installation completed successfully. ...",
-        "Please include c:\\Prodigy; in the PATH and HELP variable in your CONFIG.SYS file.",
-    };
+    std::vector<std::string> expected = install_test::status_of_a_clean_install();
+    expected.push_back(
+        "Please include c:\\Prodigy; in the PATH and HELP variable in your CONFIG.SYS file.");
     EXPECT_EQ(lines(run.out), expected);
 
     // The home folder's name holds a space, "%", "$" and a quote: all survive the quoting.

@@ -50,4 +50,21 @@ std::optional<std::vector<std::string>> exec_arguments(const std::string& exec);
 // desktop-file-validate's verdict: true when valid or when the tool is not installed.
 bool passes_validator(const std::filesystem::path& path, std::string* report);
 
+// The status lines of a clean install, from the first copy to the completion line.
+inline std::vector<std::string> status_of_a_clean_install() {
+    return {
+        "0% Completed, please wait...",
+        "10% completed, please wait...",
+        "20% completed, please wait...",
+        "30% completed, please wait...",
+        "40% completed, please wait...",
+        "50% completed, please wait...",
+        "60% completed, please wait...",
+        "70% completed, please wait...",
+        "80% completed, please wait...",
+        "90% completed, please wait...",
+        "Installation completed successfully. ...",
+    };
+}
+
 } // namespace install_test

@@ -102,19 +102,7 @@ TEST_F(WindowInstall, InstallFromTheMenuCopiesOneFileASecondAndShowsEachStep) {
             EXPECT_FALSE(fs::exists(m_folders.entry()));
         }
     }
-    const std::vector<std::string> expected = {
-        "0% Completed, please wait...",
-        "10% completed, please wait...",
-        "20% completed, please wait...",
-        "30% completed, please wait...",
-        "40% completed, please wait...",
-        "50% completed, please wait...",
-        "60% completed, please wait...",
-        "70% completed, please wait...",
-        "80% completed, please wait...",
-        "90% completed, please wait...",
-        "Installation completed successfully. ...",
-    };
+    const std::vector<std::string> expected = install_test::status_of_a_clean_install();
     EXPECT_EQ(status, expected);
     const auto boxes = m_user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
