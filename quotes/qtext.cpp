@@ -23,10 +23,20 @@ int NextToken(const char** ppszCursor, char chDelim, TEXTSPAN* pSpan) {
 }
 
 int HasTokens(const char* psz, char chDelim, int cTokens) {
+    // The merge asks this of every record: jump from delimiter to delimiter.
+    const char* p = psz;
+    const char* const end = psz + std::strlen(psz);
     int count = 0;
-    TEXTSPAN span;
-    while (count < cTokens && NextToken(&psz, chDelim, &span))
-        ++count;
+    while (p < end) {
+        if (*p != chDelim) {
+            if (++count >= cTokens)
+                return 1;
+            p = static_cast<const char*>(std::memchr(p, chDelim, end - p));
+            if (!p)
+                break;
+        }
+        ++p;
+    }
     return count >= cTokens;
 }
 
