@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -171,6 +172,29 @@ bool press_help_on_menu_item(HWND frame, USHORT id) {
 
 bool press_help_on_pulldown(HWND frame, USHORT id) {
     return platform::host::menu_press_help_on_pulldown(frame, id);
+}
+
+bool move_pointer(HWND hwnd, LONG x, LONG y) {
+    auto window = platform::host::find_window(hwnd);
+    QWidget* view = window ? window->widget.data() : nullptr;
+    if (view == nullptr || !view->isVisible())
+        return false;
+    QWidget* top = view->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QTest::mouseMove(view, QPoint(static_cast<int>(x), view->height() - 1 - static_cast<int>(y)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
+}
+
+bool move_pointer_to_menu_bar(HWND frame) {
+    auto* top = qobject_cast<QMainWindow*>(top_of(frame));
+    QWidget* bar = top != nullptr ? top->menuWidget() : nullptr;
+    if (bar == nullptr || !bar->isVisible())
+        return false;
+    QTest::mouseMove(bar, bar->rect().center());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
 }
 
 void resize_client(HWND frame, int cx, int cy) {
