@@ -63,22 +63,22 @@ LONG DayAtPageX(HPS hpsFit, const CHARTGEOMETRY* pcg, LONG xPage) {
     return lDay;
 }
 
-BOOL ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText) {
+LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText) {
     if (cbText == 0)
-        return 0;
+        return READOUT_NONE;
     pszText[0] = '\0';
     if (ulPicture != PICTURE_CLOSINGCHART && ulPicture != PICTURE_FULLCHART)
-        return 0;
+        return READOUT_NONE;
     const BOOL fFull = ulPicture == PICTURE_FULLCHART;
     if (DosRequestMutexSem(hmtxsemTrackData, 1) != NO_ERROR)
-        return 0;
+        return READOUT_BUSY;
     CHARTGEOMETRY cg;
     LONG lDay = -1;
     if (LoadedChartGeometry(fFull, &cg) && pachDayDate)
         lDay = DayAtPageX(hpsFit, &cg, xPage);
     if (lDay < 0) {
         DosReleaseMutexSem(hmtxsemTrackData);
-        return 0;
+        return READOUT_NONE;
     }
     int cch = std::snprintf(pszText, cbText, "%.*s", CB_DAYDATE - 1,
                             pachDayDate + static_cast<std::size_t>(lDay) * CB_DAYDATE);
@@ -98,5 +98,5 @@ BOOL ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::s
         AppendPrice(pszText, cbText, cch, szName, pafXDayAvg[lDay - lXDayAvgPeriod]);
     }
     DosReleaseMutexSem(hmtxsemTrackData);
-    return 1;
+    return READOUT_SHOWN;
 }

@@ -21,6 +21,9 @@ constexpr std::size_t CB_READOUT = 160;
 // The readout of the day under page x of picture ulPicture (231 the closing chart, 233 the
 // full chart) when hpsFit holds its fit: lines joined by '\n', the date; the high and low
 // (full chart only) and the close; the volume; and the moving average of that day where
-// one exists. Returns 1 with the text, or 0 (text empty) when the picture is no chart, no
-// track is loaded, or the track lock is busy.
-BOOL ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText);
+// one exists. Returns READOUT_SHOWN with the text, READOUT_NONE when the picture is no chart
+// or no track is loaded, READOUT_BUSY when the track lock is busy (the text is empty for both).
+constexpr LONG READOUT_BUSY = -1;
+constexpr LONG READOUT_NONE = 0;
+constexpr LONG READOUT_SHOWN = 1;
+LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText);

@@ -46,6 +46,15 @@ QWidget* client_of(HWND frame) {
     return view ? view->widget.data() : nullptr;
 }
 
+// The move as the window system reports it for the top-level window, delivered at once (a
+// cursor move through the host's cursor reaches the window only on a later event).
+void deliver_pointer_move(QWidget* widget, QPoint at) {
+    QWidget* top = widget->window();
+    if (QWindow* handle = top->windowHandle())
+        QTest::mouseMove(handle, widget->mapTo(top, at));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 } // namespace
 
 bool pump_until(const std::function<bool()>& done, int timeout_ms) {
@@ -182,8 +191,8 @@ bool move_pointer(HWND hwnd, LONG x, LONG y) {
     QWidget* top = view->window();
     top->activateWindow();
     QApplication::setActiveWindow(top);
-    QTest::mouseMove(view, QPoint(static_cast<int>(x), view->height() - 1 - static_cast<int>(y)));
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    deliver_pointer_move(view,
+                         QPoint(static_cast<int>(x), view->height() - 1 - static_cast<int>(y)));
     return true;
 }
 
@@ -192,8 +201,7 @@ bool move_pointer_to_menu_bar(HWND frame) {
     QWidget* bar = top != nullptr ? top->menuWidget() : nullptr;
     if (bar == nullptr || !bar->isVisible())
         return false;
-    QTest::mouseMove(bar, bar->rect().center());
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    deliver_pointer_move(bar, bar->rect().center());
     return true;
 }
 

@@ -151,40 +151,40 @@ TEST_F(ChartReadoutTest, TextNamesTheDayUnderThePointerOnBothCharts) {
     ASSERT_TRUE(CalcChartGeometry(30, fMaxLast, fMinLast, lMaxVolumn, &cg));
     const HPS hps = fitted(cg, {0, 0, 800, 600});
     char text[CB_READOUT];
-    ASSERT_TRUE(
-        ChartReadout(hps, PICTURE_CLOSINGCHART, page_x(hps, DayX(&cg, 3)), text, sizeof text));
+    ASSERT_EQ(READOUT_SHOWN, ChartReadout(hps, PICTURE_CLOSINGCHART, page_x(hps, DayX(&cg, 3)),
+                                          text, sizeof text));
     EXPECT_STREQ(text, "02/04/1994\nClose $50.75\nVolume 1003"); // no average before day 21
-    ASSERT_TRUE(
-        ChartReadout(hps, PICTURE_CLOSINGCHART, page_x(hps, DayX(&cg, 25)), text, sizeof text));
+    ASSERT_EQ(READOUT_SHOWN, ChartReadout(hps, PICTURE_CLOSINGCHART, page_x(hps, DayX(&cg, 25)),
+                                          text, sizeof text));
     EXPECT_STREQ(text, "02/26/1994\nClose $56.25\nVolume 0\n21 day avg $53.50");
 
     CHARTGEOMETRY full{};
     ASSERT_TRUE(CalcChartGeometry(30, fMaxHigh, fMinLow, lMaxVolumn, &full));
     const HPS hps_full = fitted(full, {0, 0, 800, 600});
-    ASSERT_TRUE(ChartReadout(hps_full, PICTURE_FULLCHART, page_x(hps_full, DayX(&full, 29)), text,
-                             sizeof text));
+    ASSERT_EQ(READOUT_SHOWN, ChartReadout(hps_full, PICTURE_FULLCHART,
+                                          page_x(hps_full, DayX(&full, 29)), text, sizeof text));
     EXPECT_STREQ(text, "02/30/1994\nHigh $57.75\nLow $56.75\nClose $57.25\nVolume 1029\n"
                        "21 day avg $54.50");
     // Far right reads the last day, far left the first.
-    ASSERT_TRUE(ChartReadout(hps_full, PICTURE_FULLCHART, 100000, text, sizeof text));
+    ASSERT_EQ(READOUT_SHOWN, ChartReadout(hps_full, PICTURE_FULLCHART, 100000, text, sizeof text));
     EXPECT_EQ(std::string(text).substr(0, 10), "02/30/1994");
-    ASSERT_TRUE(ChartReadout(hps_full, PICTURE_FULLCHART, -100000, text, sizeof text));
+    ASSERT_EQ(READOUT_SHOWN, ChartReadout(hps_full, PICTURE_FULLCHART, -100000, text, sizeof text));
     EXPECT_EQ(std::string(text).substr(0, 10), "02/01/1994");
 
     // No chart, no dates, or a busy track: nothing to read.
-    EXPECT_FALSE(ChartReadout(hps, PICTURE_CLOCK, 10, text, sizeof text));
+    EXPECT_EQ(READOUT_NONE, ChartReadout(hps, PICTURE_CLOCK, 10, text, sizeof text));
     EXPECT_STREQ(text, "");
     ASSERT_EQ(DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT), NO_ERROR);
-    bool busy_read = true;
+    LONG busy_read = READOUT_SHOWN;
     std::thread other([&] {
         char t2[CB_READOUT];
         busy_read = ChartReadout(hps, PICTURE_CLOSINGCHART, 10, t2, sizeof t2);
     });
     other.join();
     DosReleaseMutexSem(hmtxsemTrackData);
-    EXPECT_FALSE(busy_read);
+    EXPECT_EQ(busy_read, READOUT_BUSY);
     pachDayDate = nullptr;
-    EXPECT_FALSE(ChartReadout(hps, PICTURE_CLOSINGCHART, 10, text, sizeof text));
+    EXPECT_EQ(READOUT_NONE, ChartReadout(hps, PICTURE_CLOSINGCHART, 10, text, sizeof text));
 }
 
 } // namespace
