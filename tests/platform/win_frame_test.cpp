@@ -168,7 +168,6 @@ TEST_F(FrameTest, PointerMovesReachTheClientInItsCoordinatesAndLeavingIsReported
     const HWND child = WinCreateWindow(m_client, "FrameTestChild", "", WS_VISIBLE, 100, 50, 60, 20,
                                        m_client, HWND_TOP, 5, nullptr, nullptr);
     ASSERT_NE(child, 0u);
-    testkit::pump_for(50);
     m_log.clear();
     const auto moved_to = [&](USHORT x, USHORT y) {
         return wait_for(posted(WM_MOUSEMOVE).to(m_client).with_mp1((ULONG{y} << 16) | x));
