@@ -15,6 +15,7 @@
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "print_thread.h"
+#include "readout_window.h"
 #include "res_ids.h"
 #include "run_settings.h"
 #include "track_commands.h"
@@ -33,6 +34,7 @@ static void SetUpPicture(PPARM pparm) {
     DosReleaseMutexSem(pparm->hmtxDraw);
     if (pparm->lDrawKind == 1)
         return;
+    HideReadout(); // it described the picture before
     if (!GpiResetPS(pparm->hpsClient, GRES_ALL))
         DispErrorMsg(pparm->hab, pparm->hwndFrame, pszModuleName, __LINE__);
     SendCommand(pparm, UM_NEWPICTURE, 0);

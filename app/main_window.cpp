@@ -10,6 +10,7 @@
 #include "pmgpi.h"
 #include "pmhelp.h"
 #include "pmwin.h"
+#include "readout_window.h"
 #include "res_ids.h"
 #include "string_table.h"
 
@@ -80,6 +81,12 @@ MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     case WM_PAINT:
         MainWndPaint(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        ReadoutPointerMoved(&Parm, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        break; // the default handling keeps the pointer as it is
+    case WM_MOUSELEAVE:
+        HideReadout();
         return 0;
     case WM_ERASEBACKGROUND:
         return MRFROMLONG(MainWndEraseBackground());

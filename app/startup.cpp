@@ -8,6 +8,7 @@
 #include "pmwin.h"
 #include "print_thread.h"
 #include "program.h"
+#include "readout_window.h"
 #include "res_ids.h"
 #include "resource_tables.h"
 #include "string_table.h"
@@ -134,6 +135,8 @@ BOOL Initialize(void) {
                                         HWND_TOP, ID_RESOURCE, &Parm, nullptr);
     if (!Parm.hwndInfo)
         return Fail(IDS_NOINFOWINDOW);
+    // Without the readout the program runs on; only the day under the pointer is not shown.
+    CreateReadoutWindow(&Parm);
 
     TID tid;
     if (StepFails(15) ||

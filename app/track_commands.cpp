@@ -50,9 +50,17 @@ void LoadAndShow(HWND hwnd, ULONG ulPicture) {
     RedrawPicture(&Parm);
 }
 
+BOOL fTrackLoadHeld;
+
 void LockTrackData(void) {
     while (DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
     }
+    fTrackLoadHeld = 1;
+}
+
+void UnlockTrackData(void) {
+    fTrackLoadHeld = 0;
+    DosReleaseMutexSem(hmtxsemTrackData);
 }
 
 // szFileMask = the last import's path with its file name replaced by the mask.
@@ -79,7 +87,7 @@ void ShowTrackChart(HWND hwnd, ULONG ulPicture) {
         LoadAndShow(hwnd, ulPicture);
     else
         ResumeClockIfShown(hwnd);
-    DosReleaseMutexSem(hmtxsemTrackData);
+    UnlockTrackData();
 }
 
 void ImportCaptures(HWND hwnd, USHORT usCommand) {
@@ -123,11 +131,15 @@ void ImportCaptures(HWND hwnd, USHORT usCommand) {
         StopClock(hwnd);
         LockTrackData();
         LoadAndShow(hwnd, PICTURE_CLOSINGCHART);
-        DosReleaseMutexSem(hmtxsemTrackData);
+        UnlockTrackData();
     }
 }
 
 void RemoveTrackedSymbol(HWND hwnd) {
     (void)hwnd;
     WinDlgBox(HWND_DESKTOP, Parm.hwndFrame, fnwpRemoveSymbolDlg, 0, IDD_SYMBOL, szSymbolSelected);
+}
+
+BOOL TrackLoadInProgress(void) {
+    return fTrackLoadHeld;
 }

@@ -13,3 +13,7 @@ void ImportCaptures(HWND hwnd, USHORT usCommand);
 void RemoveTrackedSymbol(HWND hwnd);
 // The first file of the last import, "" before one (the key file dialog starts there).
 PCSZ LastImportPath(void);
+// Whether the main thread holds hmtxsemTrackData for a load just now. The mutex lets its
+// owner in again, so other main-thread readers of the series (the readout, run from the
+// dialogs' and message boxes' loops meanwhile) ask this first.
+BOOL TrackLoadInProgress(void);

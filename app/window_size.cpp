@@ -3,6 +3,7 @@
 #include "draw_thread.h"
 #include "main_window.h"
 #include "pmwin.h"
+#include "readout_window.h"
 
 void MainWndSize(SHORT cx, SHORT cy) {
     if (fMinimized)
@@ -12,6 +13,8 @@ void MainWndSize(SHORT cx, SHORT cy) {
         SendCommand(&Parm, UM_REFIT, 0);
     }
     WinPostMsg(Parm.hwndInfo, UM_MOVEINFO, 0, 0);
+    HideReadout(); // its corner moved; the next pointer move shows it there
+
     WINSIZE wiNew;
     CalcSquare(cx, cy, xPixelsPerMeter, yPixelsPerMeter, &wiNew);
     SetWindowSize(&Parm, &wiNew);

@@ -1,46 +1,102 @@
 #include "chart_readout.h"
 
+#include "doscalls.h"
+#include "pmgpi.h"
+#include "res_ids.h"
+#include "stock_chart.h"
+#include "trackdata.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
 using std::int64_t;
 
-// n / d rounded to the nearest whole number, halves away from zero; d > 0.
-int64_t RoundedQuotient(int64_t n, int64_t d) {
-    return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+// Page x of day i through the view matrix; INT64_MAX when it cannot be had.
+int64_t DayPageX(HPS hps, const CHARTGEOMETRY* pcg, LONG i) {
+    POINTL ptl = {DayX(pcg, i), 0};
+    if (!GpiConvert(hps, CVTC_WORLD, CVTC_PAGE, 1, &ptl))
+        return INT64_MAX;
+    return ptl.x;
+}
+
+int AppendPrice(char* psz, std::size_t cb, int cch, const char* pszName, float f) {
+    if (cch < 0 || static_cast<std::size_t>(cch) >= cb)
+        return cch;
+    if (std::isfinite(f))
+        return cch + std::snprintf(psz + cch, cb - cch, "\n%s $%.2f", pszName, f);
+    return cch + std::snprintf(psz + cch, cb - cch, "\n%s -", pszName);
 }
 
 } // namespace
 
-LONG FitPageX(const FITTRANSFORM* pft, LONG xWorld) {
-    const int64_t llScaled =
-        static_cast<int64_t>(pft->fxScale) * (static_cast<int64_t>(xWorld) - pft->ptlCenter.x);
-    return static_cast<LONG>(RoundedQuotient(llScaled, 65536) + pft->ptlCenter.x + pft->ptlShift.x);
-}
-
-LONG FitWorldX(const FITTRANSFORM* pft, LONG xPage) {
-    if (pft->fxScale <= 0)
-        return pft->ptlCenter.x;
-    const int64_t llOffset =
-        static_cast<int64_t>(xPage) - pft->ptlShift.x - static_cast<int64_t>(pft->ptlCenter.x);
-    return static_cast<LONG>(RoundedQuotient(llOffset * 65536, pft->fxScale) + pft->ptlCenter.x);
-}
-
-LONG DayAtPageX(const FITTRANSFORM* pft, const CHARTGEOMETRY* pcg, LONG xPage) {
+LONG DayAtPageX(HPS hpsFit, const CHARTGEOMETRY* pcg, LONG xPage) {
     const LONG lLast = pcg->lDays - 1;
     if (lLast < 0 || pcg->dx < 1)
-        return 0;
-    const int64_t llGuess = RoundedQuotient(FitWorldX(pft, xPage), pcg->dx) - 1;
+        return -1;
+    POINTL ptl = {xPage, 0};
+    if (!GpiConvert(hpsFit, CVTC_PAGE, CVTC_WORLD, 1, &ptl))
+        return -1;
+    const int64_t llWorld = ptl.x;
+    const int64_t llGuess =
+        (llWorld >= 0 ? llWorld + pcg->dx / 2 : llWorld - pcg->dx / 2) / pcg->dx - 1;
     LONG lDay = static_cast<LONG>(std::clamp<int64_t>(llGuess, 0, lLast));
-    // The world x is rounded: the neighbours may be drawn nearer the pointer.
+    // The matrix rounds each point to its pel: walk to the day drawn nearest. Days lie in
+    // order across the page, so the distance falls to its least and then rises.
     auto distance = [&](LONG i) {
-        const int64_t d = static_cast<int64_t>(FitPageX(pft, DayX(pcg, i))) - xPage;
-        return d < 0 ? -d : d;
+        const int64_t x = DayPageX(hpsFit, pcg, i);
+        return x == INT64_MAX ? INT64_MAX : (x > xPage ? x - xPage : xPage - x);
     };
-    for (LONG i : {lDay - 1, lDay + 1})
-        if (i >= 0 && i <= lLast && distance(i) < distance(lDay))
-            lDay = i;
+    int64_t llBest = distance(lDay);
+    for (int step : {-1, 1}) {
+        while (lDay + step >= 0 && lDay + step <= lLast) {
+            const int64_t llNext = distance(lDay + step);
+            if (llNext >= llBest)
+                break;
+            lDay += step;
+            llBest = llNext;
+        }
+    }
     return lDay;
+}
+
+LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText) {
+    if (cbText == 0)
+        return READOUT_NONE;
+    pszText[0] = '\0';
+    if (ulPicture != PICTURE_CLOSINGCHART && ulPicture != PICTURE_FULLCHART)
+        return READOUT_NONE;
+    const BOOL fFull = ulPicture == PICTURE_FULLCHART;
+    if (DosRequestMutexSem(hmtxsemTrackData, 1) != NO_ERROR)
+        return READOUT_BUSY;
+    CHARTGEOMETRY cg;
+    LONG lDay = -1;
+    if (LoadedChartGeometry(fFull, &cg) && pachDayDate)
+        lDay = DayAtPageX(hpsFit, &cg, xPage);
+    if (lDay < 0) {
+        DosReleaseMutexSem(hmtxsemTrackData);
+        return READOUT_NONE;
+    }
+    int cch = std::snprintf(pszText, cbText, "%.*s", CB_DAYDATE - 1,
+                            pachDayDate + static_cast<std::size_t>(lDay) * CB_DAYDATE);
+    if (fFull) {
+        cch = AppendPrice(pszText, cbText, cch, "High", pafHigh[lDay]);
+        cch = AppendPrice(pszText, cbText, cch, "Low", pafLow[lDay]);
+    }
+    cch = AppendPrice(pszText, cbText, cch, "Close", pafLast[lDay]);
+    if (cch >= 0 && static_cast<std::size_t>(cch) < cbText)
+        cch += std::snprintf(pszText + cch, cbText - cch, "\nVolume %ld",
+                             static_cast<long>(std::max<LONG>(palVolumn[lDay], 0)));
+    // Element i of the average belongs to day i + lXDayAvgPeriod.
+    if (pafXDayAvg && lXDayAvgPeriod > 0 && lDay >= lXDayAvgPeriod && cch >= 0 &&
+        static_cast<std::size_t>(cch) < cbText) {
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "%d day avg", static_cast<int>(lXDayAvgPeriod));
+        AppendPrice(pszText, cbText, cch, szName, pafXDayAvg[lDay - lXDayAvgPeriod]);
+    }
+    DosReleaseMutexSem(hmtxsemTrackData);
+    return READOUT_SHOWN;
 }

@@ -1,16 +1,29 @@
-// The day under a point of a fitted chart: the fit transform's x mapping run backwards with the
-// chart's own geometry, so that the readout names the day drawn nearest the pointer on any
-// window size. Pure arithmetic in 64 bits; any thread.
+// The readout of the day under the pointer on a shown chart: which day is drawn nearest a
+// page x, found through the very view matrix the chart is drawn with (so the day named is
+// the one under the pointer, pel for pel, on any window size), and the text that describes
+// that day. It leaves the window that shows the text to the main window. Any thread; the
+// readout text takes hmtxsemTrackData for at most 1 ms.
 #pragma once
 
 #include "chart_geometry.h"
-#include "fit_transform.h"
+#include "pmtypes.h"
 
-// The page x of world x under the fit, s (x - cx) + ww / 2 (the fit keeps ww / 2 - cx as its
-// shift), rounded to the nearest page unit, halves away from zero.
-LONG FitPageX(const FITTRANSFORM* pft, LONG xWorld);
-// The world x drawn at page x, rounded to the nearest world unit.
-LONG FitWorldX(const FITTRANSFORM* pft, LONG xPage);
-// The day (0 to N - 1) whose position X(i) = dx (i + 1) lies nearest to page x: the inverse of
-// the fit, then the nearest day, clamped to the first and last days.
-LONG DayAtPageX(const FITTRANSFORM* pft, const CHARTGEOMETRY* pcg, LONG xPage);
+#include <cstddef>
+
+// The day (0 to N - 1) whose position X(i) = dx (i + 1) the view matrix of hpsFit puts
+// nearest page x, clamped to the first and last days; -1 when there are no days or the
+// matrix cannot be inverted.
+LONG DayAtPageX(HPS hpsFit, const CHARTGEOMETRY* pcg, LONG xPage);
+
+// Room for the longest readout text.
+constexpr std::size_t CB_READOUT = 160;
+
+// The readout of the day under page x of picture ulPicture (231 the closing chart, 233 the
+// full chart) when hpsFit holds its fit: lines joined by '\n', the date; the high and low
+// (full chart only) and the close; the volume; and the moving average of that day where
+// one exists. Returns READOUT_SHOWN with the text, READOUT_NONE when the picture is no chart
+// or no track is loaded, READOUT_BUSY when the track lock is busy (the text is empty for both).
+constexpr LONG READOUT_BUSY = -1;
+constexpr LONG READOUT_NONE = 0;
+constexpr LONG READOUT_SHOWN = 1;
+LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText);

@@ -179,11 +179,9 @@ void DrawTitle(HPS hps, const CHARTGEOMETRY* pcg, LONG H) {
 // Everything read from the series arrays happens here, under the track lock.
 BOOL DrawTrackParts(HPS hps, const DRAWINPUTS* pdi, CHARTKIND kind, CHARTGEOMETRY* pcg) {
     const LONG lDays = lNumOfLines;
-    if (!pafLast || !palVolumn || (kind == CHART_FULL && (!pafHigh || !pafLow)))
-        return 0;
     const float fMax = kind == CHART_FULL ? fMaxHigh : fMaxLast;
     const float fMin = kind == CHART_FULL ? fMinLow : fMinLast;
-    if (!CalcChartGeometry(lDays, fMax, fMin, lMaxVolumn, pcg))
+    if (!LoadedChartGeometry(kind == CHART_FULL, pcg))
         return 0;
     if (!PricesFit(pafLast, lDays) ||
         (kind == CHART_FULL && (!PricesFit(pafHigh, lDays) || !PricesFit(pafLow, lDays))))
@@ -233,6 +231,13 @@ BOOL DrawChart(HPS hps, const DRAWINPUTS* pdi, CHARTKIND kind) {
 }
 
 } // namespace
+
+BOOL LoadedChartGeometry(BOOL fFull, CHARTGEOMETRY* pcg) {
+    if (!pafLast || !palVolumn || (fFull && (!pafHigh || !pafLow)))
+        return 0;
+    return CalcChartGeometry(lNumOfLines, fFull ? fMaxHigh : fMaxLast, fFull ? fMinLow : fMinLast,
+                             lMaxVolumn, pcg);
+}
 
 BOOL Stocks(HPS hps, const DRAWINPUTS* pdi) {
     return DrawChart(hps, pdi, CHART_CLOSING);

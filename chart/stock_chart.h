@@ -6,6 +6,7 @@
 // Called by DoDraw on the draw thread or the print thread.
 #pragma once
 
+#include "chart_geometry.h"
 #include "draw_inputs.h"
 #include "pmtypes.h"
 
@@ -14,3 +15,8 @@
 // prices do not fit the chart's world. A day whose price is not finite is left out.
 BOOL Stocks(HPS hps, const DRAWINPUTS* pdi);
 BOOL ShowFullChart(HPS hps, const DRAWINPUTS* pdi);
+
+// The layout of the loaded track as the closing chart (fFull 0) or the full chart (fFull 1)
+// draws it: 0 when no track with days is loaded or its extremes leave the world. The caller
+// holds hmtxsemTrackData.
+BOOL LoadedChartGeometry(BOOL fFull, CHARTGEOMETRY* pcg);

@@ -52,17 +52,19 @@ inline void track_load(const std::uint8_t* data, std::size_t size) {
         float *last = nullptr, *change = nullptr, *open = nullptr, *low = nullptr, *high = nullptr,
               *average = nullptr;
         LONG* volume = nullptr;
+        char* dates = nullptr;
         float max_last, min_last, max_change, max_open, min_low, max_high;
         char first_date[CB_DATE] = "", first_time[CB_TIME] = "", last_date[CB_DATE] = "",
              last_time[CB_TIME] = "";
         if (ReadPData(HWND_DESKTOP, &days, &last, &change, &open, &low, &high, &volume, &max_last,
                       &min_last, &max_change, &max_open, &min_low, &max_high, &max_volume, "IBM",
-                      first_date, first_time, last_date, last_time)) {
+                      first_date, first_time, last_date, last_time, &dates)) {
             // Touch every loaded element, as a chart would.
             volatile float sum = 0.0f;
             for (LONG i = 0; i < days; ++i)
                 sum = sum + last[i] + change[i] + open[i] + high[i] + low[i] +
-                      static_cast<float>(volume[i] & 1);
+                      static_cast<float>(volume[i] & 1) +
+                      static_cast<float>(dates[i * CB_DAYDATE + CB_DAYDATE - 1]);
             for (LONG p : {3, 21}) {
                 period = p;
                 if (XDayAvg(HWND_DESKTOP, days, last, &average))
@@ -72,6 +74,7 @@ inline void track_load(const std::uint8_t* data, std::size_t size) {
             period = DEFAULT_PERIOD;
             DosFreeMem(last);
             DosFreeMem(volume);
+            DosFreeMem(dates);
             if (average)
                 DosFreeMem(average);
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace platform::host;
 
@@ -127,5 +128,44 @@ BOOL GpiQueryDefaultViewMatrix(HPS hps, LONG count, MATRIXLF* pmat) {
     if (!call || !pmat || count < 0 || count > 9)
         return FALSE;
     std::memcpy(pmat, &call->matrix, static_cast<std::size_t>(count) * sizeof(LONG));
+    return TRUE;
+}
+
+namespace {
+
+// The inverse of the matrix, page to world, rounded the way world_to_page rounds.
+bool page_to_world(const MATRIXLF& m, POINTL* pptl) {
+    const Affine x = to_affine(m);
+    const double det = x.a * x.d - x.b * x.c;
+    if (det == 0.0 || !std::isfinite(det))
+        return false;
+    const double px = pptl->x - x.e;
+    const double py = pptl->y - x.f;
+    const double wx = (px * x.d - py * x.c) / det;
+    const double wy = (py * x.a - px * x.b) / det;
+    if (!fits(std::round(wx)) || !fits(std::round(wy)))
+        return false;
+    *pptl = {static_cast<LONG>(std::round(wx)), static_cast<LONG>(std::round(wy))};
+    return true;
+}
+
+} // namespace
+
+BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, POINTL* aptl) {
+    PsCall call(hps);
+    const bool is_known =
+        (lSrc == CVTC_WORLD || lSrc == CVTC_PAGE) && (lTarg == CVTC_WORLD || lTarg == CVTC_PAGE);
+    if (!call || !is_known || lCount < 0 || (lCount > 0 && !aptl))
+        return FALSE;
+    if (lSrc == lTarg)
+        return TRUE;
+    std::vector<POINTL> converted(aptl, aptl + lCount);
+    for (POINTL& p : converted) {
+        if (lSrc == CVTC_WORLD)
+            p = world_to_page(call->matrix, p);
+        else if (!page_to_world(call->matrix, &p))
+            return FALSE;
+    }
+    std::copy(converted.begin(), converted.end(), aptl);
     return TRUE;
 }

@@ -199,6 +199,13 @@ BOOL GpiScale(HPS hps, MATRIXLF* pmat, LONG options, const FIXED* pfxScale,
 BOOL GpiTranslate(HPS hps, MATRIXLF* pmat, LONG options, const POINTL* pptl);
 BOOL GpiSetDefaultViewMatrix(HPS hps, LONG count, const MATRIXLF* pmat, LONG options);
 BOOL GpiQueryDefaultViewMatrix(HPS hps, LONG count, MATRIXLF* pmat);
+// Converts points between world coordinates and page coordinates through the default view
+// matrix, exactly as drawing maps them (world to page rounds each point to the nearest page
+// unit, halves away from zero; page to world rounds the inverse the same way). FALSE for other
+// spaces, a count below 0 or a matrix that cannot be inverted; the points are then unchanged.
+constexpr LONG CVTC_WORLD = 1;
+constexpr LONG CVTC_PAGE = 4;
+BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, POINTL* aptl);
 
 // ---- bounds collection ----
 constexpr ULONG DCTL_BOUNDARY = 3;

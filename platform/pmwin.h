@@ -38,6 +38,12 @@ constexpr ULONG WM_INITMENU = 0x0033;
 constexpr ULONG WM_ERASEBACKGROUND = 0x004F;
 constexpr ULONG WM_MINMAXFRAME = 0x0046;
 constexpr ULONG WM_CHAR = 0x007A;
+// The pointer moved over a client window (posted): mp1 = MPFROM2SHORT(x, y), the pel under the
+// pointer in the client's coordinates, y up from the bottom row; mp2 = 0. It comes also while
+// the pointer is over a child of the client, in the client's coordinates.
+constexpr ULONG WM_MOUSEMOVE = 0x0070;
+// The pointer left a client window (posted); mp1 and mp2 are 0.
+constexpr ULONG WM_MOUSELEAVE = 0x041F;
 constexpr ULONG WM_USER = 0x1000; // 4096: the program's own messages start here
 
 // Help manager messages.

@@ -5,7 +5,10 @@
 #include "win_frame_parts.h"
 #include "window_views.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QWindowStateChangeEvent>
@@ -57,6 +60,26 @@ SurfaceView::SurfaceView(HWND hwnd, bool is_client, QWidget* parent)
     : QWidget(parent), m_hwnd(hwnd), m_is_client(is_client) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Only a client follows the pointer. Plain child windows take no mouse input of their
+    // own, so the pointer over one is still over the client, in the client's coordinates.
+    setMouseTracking(is_client);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !is_client);
+}
+
+void SurfaceView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // The pel in row r from the top is pel height - 1 - r from the bottom, as drawing maps it.
+    const int x = std::clamp(at.x(), 0, std::max(0, width() - 1));
+    const int y = std::clamp(height() - 1 - at.y(), 0, std::max(0, height() - 1));
+    WinPostMsg(m_hwnd, WM_MOUSEMOVE, MPFROM2SHORT(static_cast<USHORT>(x), static_cast<USHORT>(y)),
+               nullptr);
+    event->accept();
+}
+
+void SurfaceView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (m_is_client)
+        WinPostMsg(m_hwnd, WM_MOUSELEAVE, nullptr, nullptr);
 }
 
 void SurfaceView::paintEvent(QPaintEvent* /*event*/) {

@@ -11,13 +11,15 @@
 int LoadTrack(HWND hwnd, const char* pszSymbol) {
     float* pafPreviousLast = pafLast;
     LONG* palPreviousVolumn = palVolumn;
+    char* pachPreviousDayDate = pachDayDate;
     if (!ReadPData(hwnd, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow, &pafHigh,
                    &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked, &fMinLow,
                    &fMaxHigh, &lMaxVolumn, pszSymbol, szFirstDate, szFirstTime, szLastDate,
-                   szLastTime))
+                   szLastTime, &pachDayDate))
         return 0;
     FreeBlock(pafPreviousLast, "pafLast");
     FreeBlock(palPreviousVolumn, "palVolumn");
+    FreeBlock(pachPreviousDayDate, "pachDayDate");
     CopyText(szSymbolShow, CB_SYMBOL, pszSymbol);
     if (!XDayAvg(hwnd, lNumOfLines, pafLast, &pafXDayAvg)) {
         // The average left in place belongs to the track before, with its own length.
@@ -33,6 +35,8 @@ void ReleaseTrack(void) {
     FreeBlock(pafLast, "pafLast");
     FreeBlock(palVolumn, "palVolumn");
     FreeBlock(pafXDayAvg, "pafXDayAvg");
+    FreeBlock(pachDayDate, "pachDayDate");
+    pachDayDate = nullptr;
     pafLast = pafChangeBid = pafOpenAsked = pafHigh = pafLow = pafXDayAvg = nullptr;
     lXDayAvgPeriod = 0;
     palVolumn = nullptr;

@@ -13,7 +13,7 @@
 int LoadTrack(HWND hwnd, const char* pszSymbol);
 
 // Releases every series block (the float block of pafLast and the four arrays in it,
-// palVolumn and pafXDayAvg) and puts the series globals back to their start values
+// palVolumn, pachDayDate and pafXDayAvg) and puts the series globals back to their start values
 // (null arrays, no days, zero extremes, empty dates and szSymbolShow). `period`,
 // szSymbolSelected and the mutex are left alone.
 void ReleaseTrack(void);

@@ -66,6 +66,22 @@ int SplitDay(const char* pszLine, DAYVALUES* pDay) {
     return 1;
 }
 
+// A zeroed block for the dates of ullDays days; 0 when it cannot be had (the diagnostic is
+// written).
+char* AllocDayDates(unsigned long long ullDays) {
+    const unsigned long long cb = ullDays * CB_DAYDATE;
+    PVOID pv = nullptr;
+    const APIRET rc = cb <= 0xFFFFFFFFull ? DosAllocMem(&pv, static_cast<ULONG>(cb),
+                                                        PAG_COMMIT | PAG_READ | PAG_WRITE)
+                                          : ERROR_NOT_ENOUGH_MEMORY;
+    if (rc != NO_ERROR) {
+        std::printf("DosAllocMem error: return code = %ld\n", static_cast<long>(rc));
+        return nullptr;
+    }
+    std::memset(pv, 0, static_cast<std::size_t>(cb));
+    return static_cast<char*>(pv);
+}
+
 void CloseLoaded(std::FILE* pf, const char* pszName) {
     std::fclose(pf);
     UnlockTrack(pszName);
@@ -112,7 +128,8 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
               float** ppafOpenAsked, float** ppafLow, float** ppafHigh, LONG** ppalVolumn,
               float* pfMaxLast, float* pfMinLast, float* pfMaxChangeBid, float* pfMaxOpenAsked,
               float* pfMinLow, float* pfMaxHigh, LONG* plMaxVolumn, const char* pszSymbol,
-              char* pszFirstDate, char* pszFirstTime, char* pszLastDate, char* pszLastTime) {
+              char* pszFirstDate, char* pszFirstTime, char* pszLastDate, char* pszLastTime,
+              char** ppachDayDate) {
     char szName[CB_FILENAME];
     if (!MakeTrackFileName(hwnd, pszSymbol, TRACK_EXT, szName))
         return 0;
@@ -161,6 +178,14 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     }
 
     const LONG lCount = static_cast<LONG>(ullCount);
+    char* pachDates = AllocDayDates(ullCount);
+    if (!pachDates) {
+        CloseLoaded(pf, szName);
+        FreeBlock(pafL, nullptr);
+        FreeBlock(palV, nullptr);
+        ShowNoMemory(hwnd);
+        return 0;
+    }
     DAYVALUES day{}, first{};
     float fMaxL = 0, fMinL = 0, fMaxC = 0, fMaxO = 0, fMaxH = 0, fMinW = 0;
     LONG lMaxV = 0;
@@ -173,6 +198,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
             CloseLoaded(pf, szName);
             FreeBlock(pafL, nullptr);
             FreeBlock(palV, nullptr);
+            FreeBlock(pachDates, nullptr);
             ShowTrackError(hwnd,
                            cchLine == QLINE_ERROR
                                ? "ReadPData: Can't read %s on at line %ld."
@@ -184,6 +210,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
             CloseLoaded(pf, szName);
             FreeBlock(pafL, nullptr);
             FreeBlock(palV, nullptr);
+            FreeBlock(pachDates, nullptr);
             ShowTrackError(hwnd, "ReadPData: A record of %s has fewer than 8 fields, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
@@ -194,6 +221,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         pafH[lDays] = day.fHigh;
         pafW[lDays] = day.fLow;
         palV[lDays] = day.lVolume;
+        CopyText(pachDates + static_cast<std::size_t>(lDays) * CB_DAYDATE, CB_DAYDATE, day.szDate);
         if (lDays == 0) {
             first = day;
             fMaxL = fMinL = day.fLast;
@@ -223,6 +251,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     if (lDays == 0) {
         FreeBlock(pafL, nullptr);
         FreeBlock(palV, nullptr);
+        FreeBlock(pachDates, nullptr);
         ShowTrackError(hwnd, "ReadPData: No record in %s, line %ld.", szName, 2);
         return 0;
     }
@@ -241,6 +270,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     *pfMaxHigh = fMaxH;
     *pfMinLow = fMinW;
     *plMaxVolumn = lMaxV;
+    *ppachDayDate = pachDates;
     std::strcpy(pszFirstDate, first.szDate);
     std::strcpy(pszFirstTime, first.szTime);
     // The newest record's fields; a one-day track keeps its last date as it was.

@@ -7,13 +7,15 @@
 #include "pmtypes.h"
 
 // Loads symbol + ".QTS". Returns 1 with every output set, or 0 with all of them unchanged.
+// *ppachDayDate gets a block of its own with each day's date (CB_DAYDATE bytes a day).
 // A count line that promises more records than the file holds loads the records present and
 // sets *plNumOfLines to their number.
 int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChangeBid,
               float** ppafOpenAsked, float** ppafLow, float** ppafHigh, LONG** ppalVolumn,
               float* pfMaxLast, float* pfMinLast, float* pfMaxChangeBid, float* pfMaxOpenAsked,
               float* pfMinLow, float* pfMaxHigh, LONG* plMaxVolumn, const char* pszSymbol,
-              char* pszFirstDate, char* pszFirstTime, char* pszLastDate, char* pszLastTime);
+              char* pszFirstDate, char* pszFirstTime, char* pszLastDate, char* pszLastTime,
+              char** ppachDayDate);
 
 // One zeroed block of 5 * (n + 1) floats (last, change/bid, open/asked, high and low begin at
 // float 0, n, 2n, 3n, 4n) and one of n + 1 volumes. Returns 0 and sets nothing when n is not

@@ -8,6 +8,7 @@ float* pafHigh = nullptr;
 float* pafLow = nullptr;
 LONG* palVolumn = nullptr;
 float* pafXDayAvg = nullptr;
+char* pachDayDate = nullptr;
 
 float fMaxLast = 0.0f;
 float fMinLast = 0.0f;

@@ -2,7 +2,8 @@
 // to. ReadPData and XDayAvg fill them on the main thread; the chart routines read them on the
 // draw and print threads. Everything here is written and read only while hmtxsemTrackData is
 // held; the program's start-up creates that mutex, and the main window releases the blocks
-// (pafLast frees all five float arrays, palVolumn and pafXDayAvg are blocks of their own).
+// (pafLast frees all five float arrays, palVolumn, pachDayDate and pafXDayAvg are blocks of their
+// own).
 #pragma once
 
 #include "pmtypes.h"
@@ -11,6 +12,8 @@
 constexpr int CB_DATE = 20;
 constexpr int CB_TIME = 12;
 constexpr int CB_SYMBOL = 80;
+// Room for one day's date in pachDayDate: "MM/DD/YYYY" and the zero; a longer date field is cut.
+constexpr int CB_DAYDATE = 11;
 
 // Moving-average menu items and the lengths they select.
 constexpr USHORT IDM_PERIOD_FIRST = 288;
@@ -25,6 +28,9 @@ extern float* pafHigh;
 extern float* pafLow;
 extern LONG* palVolumn;
 extern float* pafXDayAvg;
+// The date of every loaded day, CB_DAYDATE bytes each, day i at i * CB_DAYDATE (a block of its
+// own), for the readout of the day under the pointer.
+extern char* pachDayDate;
 
 extern float fMaxLast;
 extern float fMinLast;

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -43,6 +44,15 @@ QWidget* client_of(HWND frame) {
     }
     auto view = platform::host::find_window(client);
     return view ? view->widget.data() : nullptr;
+}
+
+// The move as the window system reports it for the top-level window, delivered at once (a
+// cursor move through the host's cursor reaches the window only on a later event).
+void deliver_pointer_move(QWidget* widget, QPoint at) {
+    QWidget* top = widget->window();
+    if (QWindow* handle = top->windowHandle())
+        QTest::mouseMove(handle, widget->mapTo(top, at));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -171,6 +181,28 @@ bool press_help_on_menu_item(HWND frame, USHORT id) {
 
 bool press_help_on_pulldown(HWND frame, USHORT id) {
     return platform::host::menu_press_help_on_pulldown(frame, id);
+}
+
+bool move_pointer(HWND hwnd, LONG x, LONG y) {
+    auto window = platform::host::find_window(hwnd);
+    QWidget* view = window ? window->widget.data() : nullptr;
+    if (view == nullptr || !view->isVisible())
+        return false;
+    QWidget* top = view->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    deliver_pointer_move(view,
+                         QPoint(static_cast<int>(x), view->height() - 1 - static_cast<int>(y)));
+    return true;
+}
+
+bool move_pointer_to_menu_bar(HWND frame) {
+    auto* top = qobject_cast<QMainWindow*>(top_of(frame));
+    QWidget* bar = top != nullptr ? top->menuWidget() : nullptr;
+    if (bar == nullptr || !bar->isVisible())
+        return false;
+    deliver_pointer_move(bar, bar->rect().center());
+    return true;
 }
 
 void resize_client(HWND frame, int cx, int cy) {

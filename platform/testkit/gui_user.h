@@ -65,6 +65,13 @@ bool press_help_on_pulldown(HWND frame, USHORT id);
 // Whether the window system shows the frame now (it is mapped and exposed).
 bool is_on_screen(HWND frame);
 
+// Moves the mouse pointer, as a real pointer would move, onto pel (x, y) of a layer window
+// (y up from its bottom row) and waits until the move has been delivered; false when the
+// window is not shown.
+bool move_pointer(HWND hwnd, LONG x, LONG y);
+// Moves the pointer off the frame's client onto its menu bar.
+bool move_pointer_to_menu_bar(HWND frame);
+
 // Window manager actions on the frame.
 void resize_client(HWND frame, int cx, int cy);
 void minimize(HWND frame);

@@ -49,6 +49,8 @@ std::map<ULONG, std::string>& names() {
         {WM_ERASEBACKGROUND, "WM_ERASEBACKGROUND"},
         {WM_MINMAXFRAME, "WM_MINMAXFRAME"},
         {WM_CHAR, "WM_CHAR"},
+        {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_MOUSELEAVE, "WM_MOUSELEAVE"},
         {HM_DISPLAY_HELP, "HM_DISPLAY_HELP"},
         {HM_QUERY_KEYS_HELP, "HM_QUERY_KEYS_HELP"},
         {HM_ERROR, "HM_ERROR"},

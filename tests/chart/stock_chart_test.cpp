@@ -178,7 +178,7 @@ TEST_F(ClosingChart, SampleTrackLoadedAsTheMainWindowLoadsIt) {
     ASSERT_EQ(ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
                         &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
                         &fMinLow, &fMaxHigh, &lMaxVolumn, "IBM", szFirstDate, szFirstTime,
-                        szLastDate, szLastTime),
+                        szLastDate, szLastTime, &pachDayDate),
               1);
     ASSERT_EQ(XDayAvg(HWND_DESKTOP, lNumOfLines, pafLast, &pafXDayAvg), 1);
     std::snprintf(szSymbolShow, CB_SYMBOL, "IBM");
@@ -227,6 +227,8 @@ TEST_F(ClosingChart, SampleTrackLoadedAsTheMainWindowLoadsIt) {
     for (float* block : blocks)
         DosFreeMem(block);
     DosFreeMem(volumes);
+    DosFreeMem(pachDayDate);
+    pachDayDate = nullptr;
 }
 
 TEST_F(ClosingChart, FlatPricesPutTheThreeMarksOnOneHeight) {

@@ -81,6 +81,43 @@ TEST_F(GpiTransformTest, DrawnPelLandsWhereTheMatrixSays) {
     EXPECT_GE(drawn, 4);
 }
 
+TEST_F(GpiTransformTest, ConvertMapsPointsAsDrawingDoesAndBack) {
+    const HPS hps = make_ps();
+    for (const FitCase& c : fit_cases) {
+        SCOPED_TRACE(c.name);
+        const MATRIXLF m = fit_matrix(hps, c.scale, c.centre, c.offset);
+        ASSERT_TRUE(GpiSetDefaultViewMatrix(hps, 9, &m, TRANSFORM_REPLACE));
+        POINTL p[2] = {c.world, {c.world.x + 1000, c.world.y - 3}};
+        ASSERT_TRUE(GpiConvert(hps, CVTC_WORLD, CVTC_PAGE, 2, p));
+        EXPECT_EQ(p[0].x, apply(m, c.world).x);
+        EXPECT_EQ(p[0].y, apply(m, c.world).y);
+        // Back to the world: within half a page unit's worth of world units.
+        ASSERT_TRUE(GpiConvert(hps, CVTC_PAGE, CVTC_WORLD, 2, p));
+        const double unit = 65536.0 / c.scale;
+        EXPECT_NEAR(p[0].x, c.world.x, unit / 2 + 1);
+        EXPECT_NEAR(p[0].y, c.world.y, unit / 2 + 1);
+        EXPECT_NEAR(p[1].x, c.world.x + 1000, unit / 2 + 1);
+    }
+    // The page pel of a point drawn there converts back to a world point drawn on that pel.
+    const MATRIXLF m = fit_matrix(hps, 0x0C00, {250000, 35000}, {-11700, -1600});
+    ASSERT_TRUE(GpiSetDefaultViewMatrix(hps, 9, &m, TRANSFORM_REPLACE));
+    for (LONG x = 0; x < 200; ++x) {
+        POINTL p{x, 10};
+        ASSERT_TRUE(GpiConvert(hps, CVTC_PAGE, CVTC_WORLD, 1, &p));
+        ASSERT_TRUE(GpiConvert(hps, CVTC_WORLD, CVTC_PAGE, 1, &p));
+        EXPECT_EQ(p.x, x);
+    }
+    POINTL untouched{3, 4};
+    EXPECT_FALSE(GpiConvert(hps, CVTC_WORLD, 5, 1, &untouched));
+    EXPECT_FALSE(GpiConvert(hps, CVTC_WORLD, CVTC_PAGE, -1, &untouched));
+    EXPECT_FALSE(GpiConvert(0, CVTC_WORLD, CVTC_PAGE, 1, &untouched));
+    const MATRIXLF flat{0, 0, 0, 0, 0, 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetDefaultViewMatrix(hps, 9, &flat, TRANSFORM_REPLACE));
+    EXPECT_FALSE(GpiConvert(hps, CVTC_PAGE, CVTC_WORLD, 1, &untouched));
+    EXPECT_EQ(untouched.x, 3);
+    EXPECT_EQ(untouched.y, 4);
+}
+
 TEST_F(GpiTransformTest, AddComposesAfterAndReplaceStartsOver) {
     const HPS hps = make_ps();
     MATRIXLF m{};

@@ -158,6 +158,35 @@ TEST_F(FrameTest, WindowManagerActionsReachTheClient) {
     EXPECT_TRUE(m_log.matches({posted(WM_CLOSE).to(m_frame), sent(WM_CLOSE).to(m_client)}));
 }
 
+MRESULT child_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(FrameTest, PointerMovesReachTheClientInItsCoordinatesAndLeavingIsReported) {
+    testkit::resize_client(m_frame, 400, 300);
+    WinRegisterClass(m_hab, "FrameTestChild", child_proc, 0, 0);
+    const HWND child = WinCreateWindow(m_client, "FrameTestChild", "", WS_VISIBLE, 100, 50, 60, 20,
+                                       m_client, HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_NE(child, 0u);
+    m_log.clear();
+    const auto moved_to = [&](USHORT x, USHORT y) {
+        return wait_for(posted(WM_MOUSEMOVE).to(m_client).with_mp1((ULONG{y} << 16) | x));
+    };
+    // y counts up from the bottom row, as drawing does.
+    ASSERT_TRUE(testkit::move_pointer(m_client, 10, 0));
+    EXPECT_TRUE(moved_to(10, 0));
+    ASSERT_TRUE(testkit::move_pointer(m_client, 399, 299));
+    EXPECT_TRUE(moved_to(399, 299));
+    // Over a child, the client still follows the pointer, in its own coordinates.
+    ASSERT_TRUE(testkit::move_pointer(child, 10, 5));
+    EXPECT_TRUE(moved_to(110, 55));
+    EXPECT_FALSE(m_log.has(posted(WM_MOUSELEAVE))) << "entering a child is not leaving the client";
+
+    ASSERT_TRUE(testkit::move_pointer_to_menu_bar(m_frame));
+    EXPECT_TRUE(wait_for(posted(WM_MOUSELEAVE).to(m_client)));
+    WinDestroyWindow(child);
+}
+
 TEST_F(FrameTest, MessageBoxKeepsDispatchingAndReturnsTheButtonPressed) {
     testkit::ScriptedUser user;
     user.answer_next(MBID_NO);

@@ -47,6 +47,17 @@ TEST_F(LoadTest, LoadsEveryArrayAndTheExtremes) {
     EXPECT_STREQ(szFirstDate, "01/03/1994");
     EXPECT_STREQ(szLastDate, "01/05/1994");
     EXPECT_STREQ(szLastTime, "16:00");
+    ASSERT_NE(pachDayDate, nullptr);
+    EXPECT_STREQ(pachDayDate + 0 * CB_DAYDATE, "01/03/1994");
+    EXPECT_STREQ(pachDayDate + 1 * CB_DAYDATE, "01/04/1994");
+    EXPECT_STREQ(pachDayDate + 2 * CB_DAYDATE, "01/05/1994");
+}
+
+TEST_F(LoadTest, ADateTooLongForItsPlaceIsCutAndTheNextDayStaysItsOwn) {
+    m_folder.write("IBM.QTS", "2\n01/03/1994 and more,16:00,1,1,1,1,1,1\n" + day_record(4, 2));
+    ASSERT_EQ(read_track("IBM"), 1);
+    EXPECT_STREQ(pachDayDate, "01/03/1994");
+    EXPECT_STREQ(pachDayDate + CB_DAYDATE, "01/04/1994");
 }
 
 TEST_F(LoadTest, VolumeWithFractionIsCutTowardZero) {
@@ -83,12 +94,14 @@ TEST_P(BadTrack, FailsAndChangesNothing) {
     m_folder.write("OLD.QTS", track(3, 3));
     ASSERT_EQ(read_track("OLD"), 1);
     float* const old_last = pafLast;
+    char* const old_dates = pachDayDate;
     m_folder.write("IBM.QTS", GetParam().content);
     m_user.clear();
     testing::internal::CaptureStdout();
     EXPECT_EQ(read_track("IBM"), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(pafLast, old_last);
+    EXPECT_EQ(pachDayDate, old_dates);
     EXPECT_EQ(lNumOfLines, 3);
     EXPECT_STREQ(szFirstDate, "01/01/1994");
     EXPECT_STREQ(szLastDate, "01/03/1994");
@@ -175,10 +188,12 @@ TEST_F(LoadTest, FailedAverageLeavesNoAverageOfTheTrackBefore) {
     m_folder.write("IBM.QTS", track(25, 25));
     EXPECT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 0);
     EXPECT_EQ(lNumOfLines, 25);
+    EXPECT_STREQ(pachDayDate + 24 * CB_DAYDATE, "01/25/1994");
     EXPECT_STREQ(szSymbolShow, "IBM");
     EXPECT_EQ(pafXDayAvg, nullptr);
     ReleaseTrack();
     EXPECT_EQ(pafLast, nullptr);
+    EXPECT_EQ(pachDayDate, nullptr);
     EXPECT_EQ(lNumOfLines, 0);
     EXPECT_STREQ(szFirstDate, "");
     EXPECT_STREQ(szSymbolShow, "");

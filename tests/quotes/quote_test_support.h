@@ -28,7 +28,7 @@ inline int read_track(const char* symbol) {
     return ReadPData(HWND_DESKTOP, &lNumOfLines, &pafLast, &pafChangeBid, &pafOpenAsked, &pafLow,
                      &pafHigh, &palVolumn, &fMaxLast, &fMinLast, &fMaxChangeBid, &fMaxOpenAsked,
                      &fMinLow, &fMaxHigh, &lMaxVolumn, symbol, szFirstDate, szFirstTime, szLastDate,
-                     szLastTime);
+                     szLastTime, &pachDayDate);
 }
 
 class QuoteTest : public ::testing::Test {
