@@ -15,21 +15,13 @@
 
 namespace {
 
-// A worker started just before a failing start-up step may not have made its queue yet; it
-// is given the time to make it (or to fail), so that the quit request is not lost and the
-// wait for the thread's end cannot hang.
-HMQ WorkerQueue(HMQ* phmq, TID tid) {
-    std::atomic_ref<HMQ> hmq(*phmq);
-    TID tidWait = tid;
-    while (!hmq.load() && DosWaitThread(&tidWait, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED)
-        DosSleep(1);
-    return hmq.load();
-}
-
 void EndDrawThread(void) {
     if (Parm.tidDraw == TID_NONE)
         return;
-    WorkerQueue(&Parm.hmqDraw, Parm.tidDraw);
+    // A worker started just before a failing start-up step may not have made its queue yet;
+    // its start is waited for, so that the quit request is not lost.
+    const WORKERSTART ws = DrawWorkerStart(&Parm);
+    WorkerQueue(&ws);
     WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
     Parm.fStopDrawValue = 1;
     DosReleaseMutexSem(Parm.hmtxDraw);
@@ -43,7 +35,8 @@ void EndDrawThread(void) {
 void EndPrintThread(void) {
     if (Parm.tidPrint == 0)
         return;
-    HMQ hmqPrint = WorkerQueue(&Parm.hmqPrint, Parm.tidPrint);
+    const WORKERSTART ws = PrintWorkerStart(&Parm);
+    HMQ hmqPrint = WorkerQueue(&ws);
     // Requests still waiting are dropped, so the end waits for one bounded job at most.
     StopPrinting();
     ULONG ulPostCount;
@@ -84,6 +77,8 @@ void EndProgram(void) {
     DosCloseMutexSem(hmtxsemTrackData);
     DosCloseEventSem(Parm.hevDrawEnded);
     DosCloseEventSem(Parm.hevPrintEnded);
+    DosCloseEventSem(Parm.hevDrawReady);
+    DosCloseEventSem(Parm.hevPrintReady);
     hmtxsemTrackData = 0;
 
     ReleaseTrack();

@@ -59,6 +59,8 @@ void CreateSemaphores(void) {
     DosCreateMutexSem(nullptr, &hmtxsemTrackData, DC_SEM_SHARED, FALSE);
     DosCreateEventSem(nullptr, &Parm.hevDrawEnded, DC_SEM_SHARED, TRUE);
     DosCreateEventSem(nullptr, &Parm.hevPrintEnded, DC_SEM_SHARED, TRUE);
+    DosCreateEventSem(nullptr, &Parm.hevDrawReady, DC_SEM_SHARED, FALSE);
+    DosCreateEventSem(nullptr, &Parm.hevPrintReady, DC_SEM_SHARED, FALSE);
 }
 
 // Without a help instance the program runs on; the user is told once.

@@ -7,6 +7,7 @@
 #include "fit_transform.h"
 #include "pmgpi.h"
 #include "res_ids.h"
+#include "worker_start.h"
 
 #include <atomic>
 #include <cstring>
@@ -32,10 +33,6 @@ BOOL MessageMode(PPARM pparm) {
 BOOL Waits(HAB hab, ULONG msgFirst, ULONG msgLast) {
     QMSG qmsg;
     return WinPeekMsg(hab, &qmsg, 0, msgFirst, msgLast, PM_NOREMOVE);
-}
-
-void ReportStartFailure(PPARM pparm, PCSZ pszText) {
-    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Draw Thread Error:"), MPFROMP(pszText));
 }
 
 // Acts on one command; returns 0 for the quit command.
@@ -110,19 +107,16 @@ BOOL SendCommand(PPARM pparm, ULONG ulMsg, MPARAM mp) {
     return WinPostQueueMsg(hmqDraw, ulMsg, mp, 0);
 }
 
+WORKERSTART DrawWorkerStart(PPARM pparm) {
+    return {"Draw Thread Error:", &pparm->hmqDraw, pparm->hevDrawReady, pparm->hevDrawEnded};
+}
+
 void DrawThread(PPARM pparm) {
-    HAB hab = WinInitialize(0);
-    if (!hab) {
-        ReportStartFailure(pparm, "WinInitialize failed!");
+    const WORKERSTART ws = DrawWorkerStart(pparm);
+    HMQ hmq = 0;
+    HAB hab = StartWorker(pparm, &ws, &hmq);
+    if (!hab)
         return;
-    }
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    if (!hmq) {
-        WinTerminate(hab);
-        ReportStartFailure(pparm, "Cannot Create Message Queue.");
-        return;
-    }
-    std::atomic_ref<HMQ>(pparm->hmqDraw).store(hmq);
 
     WinPostMsg(pparm->hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_SETUPPICTURE),
                MPFROM2SHORT(CMDSRC_OTHER, FALSE));
@@ -148,8 +142,5 @@ void DrawThread(PPARM pparm) {
     }
 
     DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 0, 0);
-    std::atomic_ref<HMQ>(pparm->hmqDraw).store(0);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    DosPostEventSem(pparm->hevDrawEnded);
+    EndWorker(&ws, hab, hmq);
 }

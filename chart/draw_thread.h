@@ -10,9 +10,12 @@
 #include "draw_inputs.h"
 #include "parm.h"
 #include "pmwin.h"
+#include "worker_start.h"
 
 // Thread entry; ends when command 4099 arrives.
 void DrawThread(PPARM pparm);
+// The draw thread's start record (its caption, queue and events in the record).
+WORKERSTART DrawWorkerStart(PPARM pparm);
 
 // Posts a drawing command to the draw thread; a command up to 4103 interrupts a drawing in
 // progress unless a sizing pass runs. 0 when the thread has no queue yet or the post failed.

@@ -45,6 +45,8 @@ struct PARM {
     TID tidPrint;
     HEV hevPrintEnded;
     HEV hevDrawEnded;
+    HEV hevPrintReady; // posted once the print thread's start has worked or failed
+    HEV hevDrawReady;  // the same for the draw thread
     HDC hdcClient;
     HMTX hmtxDraw;
     HPOINTER hptrWait;

@@ -11,10 +11,6 @@
 
 namespace {
 
-void ReportStartFailure(PPARM pparm, PCSZ pszText) {
-    WinPostMsg(pparm->hwndFrame, UM_THREADERROR, MPFROMP("Print Thread Error:"), MPFROMP(pszText));
-}
-
 void FreeRequest(MPARAM mp1, MPARAM mp2) {
     FreeBlock(PVOIDFROMMP(mp1), nullptr);
     FreeBlock(PVOIDFROMMP(mp2), nullptr);
@@ -22,20 +18,17 @@ void FreeRequest(MPARAM mp1, MPARAM mp2) {
 
 } // namespace
 
+WORKERSTART PrintWorkerStart(PPARM pparm) {
+    return {"Print Thread Error:", &pparm->hmqPrint, pparm->hevPrintReady, pparm->hevPrintEnded};
+}
+
 void PrintThread(PPARM pparm) {
-    HAB hab = WinInitialize(0);
-    if (!hab) {
-        ReportStartFailure(pparm, "WinInitialize failed!");
-        return;
-    }
     ResetPrintStop();
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    if (!hmq) {
-        WinTerminate(hab);
-        ReportStartFailure(pparm, "Cannot Create Message Queue.");
+    const WORKERSTART ws = PrintWorkerStart(pparm);
+    HMQ hmq = 0;
+    HAB hab = StartWorker(pparm, &ws, &hmq);
+    if (!hab)
         return;
-    }
-    std::atomic_ref<HMQ>(pparm->hmqPrint).store(hmq);
     DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 1, 0);
 
     QMSG qmsg;
@@ -54,10 +47,7 @@ void PrintThread(PPARM pparm) {
                          static_cast<PPRINTREQUEST>(PVOIDFROMMP(qmsg.mp1)), hab);
     }
 
-    std::atomic_ref<HMQ>(pparm->hmqPrint).store(0);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    DosPostEventSem(pparm->hevPrintEnded);
+    EndWorker(&ws, hab, hmq);
 }
 
 BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg) {

@@ -7,6 +7,7 @@
 #include "draw_inputs.h"
 #include "draw_state.h"
 #include "parm.h"
+#include "worker_start.h"
 
 constexpr ULONG CCHDOCNAME = 8;
 
@@ -22,6 +23,8 @@ using PPRINTREQUEST = PRINTREQUEST*;
 
 // Thread entry; ends when message 4099 arrives.
 void PrintThread(PPARM pparm);
+// The print thread's start record (its caption, queue and events in the record).
+WORKERSTART PrintWorkerStart(PPARM pparm);
 
 // Posts ulMsg (4108) with a new request, carrying a copy of the drawing inputs, and a copy of
 // the draw state (fGoAhead 1) to the print thread. Returns the post's success; on failure
