@@ -8,6 +8,7 @@
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "error_report.h"
+#include "font_choice.h"
 #include "frame_text.h"
 #include "help_panel.h"
 #include "logo.h"
@@ -117,6 +118,9 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         break;
     case IDM_SHOWLOGO:
         ToggleShowLogo(hwnd);
+        break;
+    case IDM_FONT:
+        SetFont(hwnd, flVectorOnly);
         break;
     case IDM_VECTORONLY:
         flVectorOnly = flVectorOnly == FL_VECTORONLY ? 0 : FL_VECTORONLY;

@@ -6,6 +6,7 @@
 #include "dl_sequence.h"
 #include "draw_inputs.h"
 #include "error_report.h"
+#include "font_choice.h"
 #include "logo.h"
 #include "main_window.h"
 #include "pmgpi.h"
@@ -24,7 +25,12 @@ LONG WndProcCreate(HWND hwnd, PPARM pparm) {
     pparm->hpsRegion = GpiCreatePS(pparm->hab, 0, &sizl, PU_PELS | GPIT_MICRO | GPIA_NOASSOC);
     if (!pparm->hpsRegion)
         DispErrorMsg(pparm->hab, hwnd, pszModuleName, __LINE__);
-    // The chart font of the last run (GetFontProfile) comes with the chart-font work.
+    // The chart font of the last run; without one it stays all zero, which no font matches,
+    // and the charts use their default face.
+    FATTRS fat = {};
+    SIZEF sizefStored = {};
+    GetFontProfile(&fat, &sizefStored);
+    SetChartFont(pparm, &fat, &sizefStored);
     return 0;
 }
 

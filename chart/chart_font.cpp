@@ -1,6 +1,6 @@
 #include "chart_font.h"
 
-#include "pmwin.h"
+#include "vector_font_size.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,20 +13,6 @@ FIXED ScaledSide(FIXED fxPels, LONG lBand) {
     const std::int64_t ll = (static_cast<std::int64_t>(fxPels / 1000) * lBand) * 16;
     constexpr std::int64_t llMax = std::numeric_limits<LONG>::max();
     return static_cast<FIXED>(std::clamp(ll, -llMax, llMax));
-}
-
-// Dots per inch of the screen, from its resolution in pels per metre.
-void ScreenDpi(LONG* plHres, LONG* plVres) {
-    LONG alPpm[2] = {0, 0};
-    const HPS hps = WinGetScreenPS(HWND_DESKTOP);
-    if (hps) {
-        const HDC hdc = GpiQueryDevice(hps);
-        if (!hdc || !DevQueryCaps(hdc, CAPS_HORIZONTAL_RESOLUTION, 2, alPpm))
-            alPpm[0] = alPpm[1] = 0;
-        WinReleasePS(hps);
-    }
-    *plHres = alPpm[0] > 0 ? static_cast<LONG>((alPpm[0] * 254LL + 5000) / 10000) : 96;
-    *plVres = alPpm[1] > 0 ? static_cast<LONG>((alPpm[1] * 254LL + 5000) / 10000) : 96;
 }
 
 BOOL SelectDefaultFace(HPS hps, LONG lBand) {
@@ -54,12 +40,8 @@ void ScaleCharBox(const SIZEF* psizefPels, LONG lBand, SIZEF* psizfxBox) {
 }
 
 void DefaultCharBoxPels(SIZEF* psizef) {
-    LONG lHres = 0;
-    LONG lVres = 0;
-    ScreenDpi(&lHres, &lVres);
-    const FIXED fxPerInch = (DEFAULT_CHART_POINTS << 16) / 72;
-    psizef->cx = fxPerInch * lHres;
-    psizef->cy = fxPerInch * lVres;
+    FATTRS fat = {};
+    ConvertVectorFontSize(DEFAULT_CHART_POINTS << 16, &fat, psizef);
 }
 
 BOOL SelectChartFont(HPS hps, const FATTRS* pfat, const SIZEF* psizef, LONG lBand, LONG* plHeight) {

@@ -33,12 +33,12 @@ BOOL ChartBoxEntrySound(const void* pv, ULONG cb) {
 BOOL QueryChartFontEntries(HINI hini, FATTRS* pfat, SIZEF* psizef) {
     EntryBuffer<SIZEF> box = {};
     ULONG cb = sizeof box;
-    if (PrfQueryProfileData(hini, pszAppLastFont, pszKeyLastVSizef, &box, &cb) &&
+    if (PrfQueryProfileData(hini, pszAppLast, pszKeyLastSizef, &box, &cb) &&
         ChartBoxEntrySound(&box.entry, cb))
         *psizef = box.entry;
     EntryBuffer<FATTRS> font = {};
     cb = sizeof font;
-    if (!PrfQueryProfileData(hini, pszAppLastFont, pszKeyLastFont, &font, &cb) ||
+    if (!PrfQueryProfileData(hini, pszAppLast, pszKeyLastFont, &font, &cb) ||
         !ChartFontEntrySound(&font.entry, cb))
         return 0;
     *pfat = font.entry;

@@ -6,11 +6,8 @@
 #pragma once
 
 #include "pmgpi.h"
+#include "profile_keys.h"
 #include "profiles.h"
-
-inline constexpr PCSZ pszAppLastFont = "*P Last S*";
-inline constexpr PCSZ pszKeyLastFont = "LastFont";
-inline constexpr PCSZ pszKeyLastVSizef = "LastVSizef";
 
 // Largest side of a stored character box, in screen pixels; a larger one is damage, not a
 // font anybody chose.
