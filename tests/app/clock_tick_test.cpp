@@ -25,10 +25,16 @@ class ClockTick : public RunningProgram {
         ASSERT_TRUE(wait_for_picture());
         ASSERT_TRUE(settle());
     }
-    // One second on the clock, and the tick it makes.
-    void tick(const testkit::Recording& recording) {
+    // One second on the clock, and the tick it makes: the hands' time moves on. (A repaint
+    // of the face also draws a grey second hand, so the recording cannot tell the tick.)
+    void tick() {
+        ASSERT_TRUE(settle());
+        const DATETIME before = quotara_test::under_draw_lock([] { return dtPrevious; });
         m_clock.advance_ms(1000);
-        ASSERT_TRUE(testkit::pump_until([&] { return polylines_in(recording, CLR_DARKGRAY) > 0; }));
+        ASSERT_TRUE(testkit::pump_until([&] {
+            return quotara_test::under_draw_lock(
+                [&] { return dtPrevious.seconds != before.seconds; });
+        }));
     }
 };
 
@@ -41,7 +47,7 @@ TEST_F(ClockTick, FaceStartsAtTheTimeOfCreation) {
 TEST_F(ClockTick, WithinAMinuteOnlyTheSecondHandIsErased) {
     testkit::Recording recording(Parm.hpsClient);
     ASSERT_TRUE(recording.is_attached());
-    tick(recording);
+    tick();
     EXPECT_EQ(polylines_in(recording, CLR_BACKGROUND), 1u);
     EXPECT_EQ(polylines_in(recording, CLR_DARKBLUE), 2u);
     EXPECT_EQ(dtPrevious.seconds, 1);
@@ -55,7 +61,7 @@ class ClockTickAtMinuteEnd : public ClockTick {
 
 TEST_F(ClockTickAtMinuteEnd, ANewMinuteErasesAllHands) {
     testkit::Recording recording(Parm.hpsClient);
-    tick(recording);
+    tick();
     EXPECT_EQ(polylines_in(recording, CLR_BACKGROUND), 3u);
     EXPECT_EQ(dtPrevious.minutes, 1);
     EXPECT_EQ(dtPrevious.seconds, 0);
