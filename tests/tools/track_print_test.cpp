@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +67,37 @@ TEST_F(TrackPrint, ChartGoesOutAsOnePageOnTheDefaultQueue) {
              {c.title, std::string("01/03/1994"), std::string("02/01/1994"),
               std::string("Charted by Quotara")})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+}
+
+// The words of a text, sorted: the page and the export place them differently.
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words(std::istream_iterator<std::string>(in), {});
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+TEST_F(TrackPrint, ThePrintedChartHoldsTheTextsOfTheExportedOne) {
+    ASSERT_TRUE(m_cups->set_default(queue));
+    for (bool is_full : {false, true}) {
+        std::vector<std::string> args = {"IBM"};
+        if (is_full)
+            args.insert(args.begin(), "--full");
+        const auto printed = print(args);
+        ASSERT_EQ(printed.exit_code, 0) << printed.err;
+        ASSERT_TRUE(m_cups->wait_until_idle(queue));
+        std::vector<std::string> chart = {"chart", "--out", "exported.pdf"};
+        chart.insert(chart.end(), args.begin(), args.end());
+        const auto exported = run_tool(chart);
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+
+        std::vector<std::string> expected =
+            words_of(page_test::pdf_text(m_folder.path() / "exported.pdf"));
+        for (const char* banner_word : {"Charted", "by", "Quotara"})
+            expected.push_back(banner_word); // the page's banner
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(words_of(pdf_text()), expected) << (is_full ? "full chart" : "closing chart");
     }
 }
 
