@@ -64,16 +64,18 @@ class DeadlineTimer {
         if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0)
             return;
         m_is_armed = true;
-        itimerspec spec{};
-        spec.it_value.tv_sec = timeout_ms / 1000;
-        spec.it_value.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-            spec.it_value.tv_nsec = 1;
-        spec.it_interval.tv_nsec = 50 * 1000000L;
-        ::timer_settime(m_timer, 0, &spec, nullptr);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = timeout_ms / 1000;
+        expiry.it_value.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
+        if (expiry.it_value.tv_sec == 0 && expiry.it_value.tv_nsec == 0)
+            expiry.it_value.tv_nsec = 1;
+        // Once the deadline has passed the signal repeats, in case the first one came just
+        // before the lock call blocked.
+        expiry.it_interval.tv_nsec = 50 * 1000000L;
+        ::timer_settime(m_timer, 0, &expiry, nullptr);
         ::clock_gettime(CLOCK_MONOTONIC, &m_deadline);
-        m_deadline.tv_sec += spec.it_value.tv_sec;
-        m_deadline.tv_nsec += spec.it_value.tv_nsec;
+        m_deadline.tv_sec += expiry.it_value.tv_sec;
+        m_deadline.tv_nsec += expiry.it_value.tv_nsec;
         if (m_deadline.tv_nsec >= 1000000000L) {
             m_deadline.tv_nsec -= 1000000000L;
             ++m_deadline.tv_sec;
