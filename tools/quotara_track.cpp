@@ -1,6 +1,6 @@
 // quotara-track: import text or delimited captures into a symbol's track file, merge it, show
-// it loaded with its moving average, print its chart or draw it into a picture file. Exit code 0 when
-// every step succeeded, 1 otherwise, 2 for a usage error.
+// it loaded with its moving average, print its chart or draw it into a picture file. Exit code 0
+// when every step succeeded, 1 otherwise, 2 for a usage error.
 #include "quotara_track.h"
 #include "quotara_track_print.h"
 

@@ -4,23 +4,21 @@
 // shows at that size.
 #include "quotara_track.h"
 
-#include "chart_font_profile.h"
 #include "console.h"
 #include "do_draw.h"
 #include "draw_inputs.h"
 #include "fit_transform.h"
 #include "loaded_track.h"
 #include "measure_picture.h"
-#include "paths.h"
 #include "pmgpi.h"
 #include "pmpage.h"
 #include "pmspl.h"
 #include "pmwin.h"
+#include "profile_chart_font.h"
 #include "res_ids.h"
 #include "trackdata.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace quotara_track {
@@ -28,7 +26,6 @@ namespace {
 
 constexpr LONG default_width = 1024;
 constexpr LONG default_height = 768;
-constexpr const char* profile_name = "quotara.ini";
 
 struct ChartRequest {
     bool is_full = false;
@@ -99,23 +96,6 @@ std::string device_error() {
     char text[512] = {};
     DevQueryLastErrorText(text, sizeof text);
     return text;
-}
-
-// The chart font as the program keeps it; a working folder without a profile has none (and
-// gets none: reading must not create the file).
-void read_chart_font(HAB hab, FATTRS* font, SIZEF* box) {
-    const std::string path = platform::resolve_path(profile_name);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-        return;
-    const HINI hini = PrfOpenProfile(hab, profile_name);
-    if (!hini) {
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Open Profile Error!", "GetFontProfile", 0,
-                      MB_OK | MB_MOVEABLE);
-        return;
-    }
-    QueryChartFontEntries(hini, font, box);
-    PrfCloseProfile(hini);
 }
 
 // A page device with its presentation space, released in reverse order.

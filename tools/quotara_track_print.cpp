@@ -1,18 +1,17 @@
 #include "quotara_track_print.h"
 
-#include "doscalls.h"
+#include "console.h"
 #include "draw_inputs.h"
-#include "loadtrack.h"
+#include "loaded_track.h"
 #include "pmwin.h"
 #include "print_page.h"
 #include "print_queue.h"
+#include "profile_chart_font.h"
+#include "quotara_track.h"
 #include "res_ids.h"
 #include "text_copy.h"
 #include "trackdata.h"
-#include "trackfile.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace quotara_track {
@@ -25,45 +24,13 @@ struct PrintOptions {
     std::string symbol;
 };
 
-int usage_error(const char* why) {
-    std::fprintf(stderr,
-                 "quotara-track: %s\nusage: quotara-track print [--full] [--period N] SYMBOL\n",
-                 why);
-    return 2;
-}
-
-bool parse_period(const std::string& text, int* period_days) {
-    for (int allowed : {3, 5, 10, 21, 30}) {
-        if (text == std::to_string(allowed)) {
-            *period_days = allowed;
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 void show_not_printed(const char* reason) {
     const std::string text = std::string(szNotPrinted) + "\n" + reason;
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), "Quotara", 0,
                   MB_OK | MB_WARNING | MB_MOVEABLE);
 }
 
-// A scheduled job has no display: the page devices need only an offscreen one.
-void use_offscreen_without_display() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-
-// The loaded track printed as the picture; the track mutex is held by the caller.
+// The loaded track printed as the picture, in the chart font the program keeps.
 int print_loaded_track(HAB hab, const PrintOptions& options) {
     PRINTREQUEST request = {};
     if (!QueryDefaultQueue(request.szQueueName, request.szDriverName)) {
@@ -72,6 +39,7 @@ int print_loaded_track(HAB hab, const PrintOptions& options) {
     }
     CopyText(request.szDocName, sizeof request.szDocName, "Quotara");
     request.di.ulShowChart = options.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
+    read_chart_font(hab, &request.di.fAttrs, &request.di.sizef);
     DRAWSTATE state = {{BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED},
                        1};
     char reason[CCHPRINTREASON] = "";
@@ -83,26 +51,17 @@ int print_loaded_track(HAB hab, const PrintOptions& options) {
 }
 
 int print_chart(const PrintOptions& options) {
-    if (!CheckSymbol(HWND_DESKTOP, options.symbol.c_str()))
-        return 1;
-    use_offscreen_without_display();
+    // A scheduled job has no display: the printer's page needs none.
+    platform::use_offscreen_host();
     const HAB hab = WinInitialize(0);
     if (!hab)
         return 1;
-    std::snprintf(szSymbolSelected, sizeof szSymbolSelected, "%s", options.symbol.c_str());
-    period = options.period_days;
-    if (DosCreateMutexSem(nullptr, &hmtxsemTrackData, 0, FALSE) != NO_ERROR) {
-        std::fprintf(stderr, "quotara-track: cannot create the track lock\n");
-        return 1;
-    }
-    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
     int rc = 1;
-    if (LoadTrack(HWND_DESKTOP, options.symbol.c_str()))
-        rc = print_loaded_track(hab, options);
-    ReleaseTrack();
-    DosReleaseMutexSem(hmtxsemTrackData);
-    DosCloseMutexSem(hmtxsemTrackData);
-    hmtxsemTrackData = 0;
+    {
+        LoadedTrack track;
+        if (track.load(options.symbol, options.period_days))
+            rc = print_loaded_track(hab, options);
+    }
     WinTerminate(hab);
     return rc;
 }
@@ -119,7 +78,7 @@ int run_print(const std::vector<std::string>& args) {
                 return usage_error("--period takes 3, 5, 10, 21 or 30");
             ++i;
         } else if (options.symbol.empty() && !args[i].starts_with("--")) {
-            options.symbol = upper(args[i]);
+            options.symbol = upper_symbol(args[i]);
         } else {
             return usage_error("print needs exactly one symbol");
         }
