@@ -1,4 +1,5 @@
 #include "working_folder.h"
+#include "file_bytes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -45,10 +46,7 @@ void WorkingFolder::write(const std::string& name, const std::string& content) c
 }
 
 std::string WorkingFolder::read(const std::string& name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return read_file(m_path / name);
 }
 
 bool WorkingFolder::exists(const std::string& name) const {

@@ -4,6 +4,7 @@
 // destination printing is not offered.
 #include "cups_private.h"
 #include "draw_inputs.h"
+#include "file_bytes.h"
 #include "loadtrack.h"
 #include "main_window.h"
 #include "page_reading.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-using quotara_test::read_file;
 using quotara_test::RunningProgram;
+using testkit::read_file;
 
 // CUPS names reach 127 characters; a cut name would match another queue or none.
 const std::string long_queue = "Quotara_" + std::string(119, 'L');

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "doscalls.h"
+#include "file_bytes.h"
 #include "gui_user.h"
 #include "parm.h"
 #include "pmwin.h"
@@ -33,13 +34,6 @@ inline std::filesystem::path help_library_path() {
            "QUOTARA.HLP";
 }
 
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Reads a flag of the record under the draw mutex, as the program's threads do.
 template <typename F> auto under_draw_lock(F f) {
     DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
@@ -63,7 +57,7 @@ class RunningProgram : public ::testing::Test {
     BOOL start() { return start(Options{}); }
     BOOL start(const Options& options) {
         if (options.has_help_library)
-            m_folder.write("QUOTARA.HLP", read_file(help_library_path()));
+            m_folder.write("QUOTARA.HLP", testkit::read_file(help_library_path()));
         std::vector<std::string> args = {"quotara"};
         args.insert(args.end(), options.arguments.begin(), options.arguments.end());
         std::vector<char*> argv;

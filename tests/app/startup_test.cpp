@@ -155,7 +155,7 @@ TEST_F(Startup, HelpErrorsAreReported) {
 
 // Every panel the main window can ask for is in the shipped help library.
 TEST(HelpLibrary, HoldsEveryPanelOfTheMainWindow) {
-    std::istringstream in(quotara_test::read_file(quotara_test::help_library_path()));
+    std::istringstream in(testkit::read_file(quotara_test::help_library_path()));
     std::set<int> panels;
     std::string line;
     while (std::getline(in, line)) {

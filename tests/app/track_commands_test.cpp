@@ -5,6 +5,7 @@
 #include "clock_timer.h"
 #include "dialogs.h"
 #include "draw_inputs.h"
+#include "file_bytes.h"
 #include "main_window.h"
 #include "res_ids.h"
 #include "running_program.h"
@@ -42,7 +43,7 @@ class TrackCommands : public RunningProgram {
         });
     }
     std::string track(const char* symbol) {
-        return quote_lines::read_file(m_folder.path() / (std::string(symbol) + ".QTS"));
+        return testkit::read_file(m_folder.path() / (std::string(symbol) + ".QTS"));
     }
     // Waits until the user has seen count boxes in all.
     bool boxes_seen(size_t count) {

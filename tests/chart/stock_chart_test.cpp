@@ -3,6 +3,7 @@
 // as the main window loads it; and the edge cases of the layout.
 #include "chart_geometry.h"
 #include "chart_test_support.h"
+#include "file_bytes.h"
 #include "readpdata.h"
 #include "stock_chart.h"
 #include "working_folder.h"
@@ -162,10 +163,7 @@ TEST_F(ClosingChart, WorkedExampleToTheUnit) {
 }
 
 std::string read_fixture(const char* name) {
-    std::ifstream in(std::string(QUOTARA_TEST_DATA) + "/quotes/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testkit::read_file(std::string(QUOTARA_TEST_DATA) + "/quotes/" + name);
 }
 
 // IBM.QTS: 30 days from 50 to 57.5 (first 50, highest 57.5 on 01/30, last 57.375), volumes

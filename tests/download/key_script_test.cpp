@@ -3,6 +3,7 @@
 // the line table or hide keys behind a zero byte are refused. The fuzz seeds of the reader
 // run through the same checks.
 #include "../../fuzz/fuzz_key_file.h"
+#include "file_bytes.h"
 #include "key_script.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +90,7 @@ TEST(KeyScript, FuzzSeedsRunCleanly) {
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int seeds = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = testkit::read_file(file.path());
         EXPECT_TRUE(
             fuzz_key_file::check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
             << file.path();

@@ -4,6 +4,7 @@
 // reads a desktop entry's Exec value back as a launcher would.
 #pragma once
 
+#include "file_bytes.h"
 #include "working_folder.h"
 
 #include <filesystem>
@@ -38,7 +39,7 @@ class InstallFolders {
     std::filesystem::path m_home;
 };
 
-std::string read_file(const std::filesystem::path& path);
+using testkit::read_file;
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 bool is_executable(const std::filesystem::path& path);
 

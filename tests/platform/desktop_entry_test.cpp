@@ -1,6 +1,7 @@
 // Program objects as desktop entries: the quoting of Exec and the escapes of the other values,
 // the setup string with awkward folder names, the desktop folder xdg-user-dirs names, and an
 // object created, replaced, found and removed on disk.
+#include "file_bytes.h"
 #include "host/desktop_entry.h"
 #include "pmshell.h"
 #include "working_folder.h"
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 using namespace platform::host;
 
 namespace {
-
-std::string read(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TEST(DesktopEntry, ExecIsQuotedAndEscapedByTheEntryRules) {
     struct {
@@ -108,11 +102,12 @@ TEST_F(ProgramObjects, CreateWritesTheEntryWithResolvedPathsAndReplacesOnlyWhenA
         WinCreateObject("WPProgram", "Quotara", setup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
     ASSERT_NE(object, 0u);
     const std::string home = m_folder.path().string();
-    EXPECT_EQ(read(entry()), "[Desktop Entry]\nType=Application\nName=Quotara\nExec=" + home +
-                                 "/Prodigy/QUOTARA.EXE\nPath=" + home + "/Prodigy\nIcon=" + home +
-                                 "/Prodigy/quotara.ico\nTerminal=false\n");
+    EXPECT_EQ(testkit::read_file(entry()),
+              "[Desktop Entry]\nType=Application\nName=Quotara\nExec=" + home +
+                  "/Prodigy/QUOTARA.EXE\nPath=" + home + "/Prodigy\nIcon=" + home +
+                  "/Prodigy/quotara.ico\nTerminal=false\n");
     const fs::path copy = m_folder.path() / "Desktop/quotara.desktop";
-    EXPECT_EQ(read(copy), read(entry()));
+    EXPECT_EQ(testkit::read_file(copy), testkit::read_file(entry()));
     struct stat info {};
     ASSERT_EQ(::stat(copy.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0u);

@@ -1,6 +1,7 @@
 // Every seed of the profile reader's fuzz corpus, run through the fuzz target's entry point, so
 // the normal test run catches a reader that crashes or breaks its promises on them.
 #include "../../fuzz/fuzz_profile_entry.h"
+#include "file_bytes.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ TEST(ProfileFuzzSeeds, RunCleanly) {
     testkit::WorkingFolder working;
     int seeds = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = testkit::read_file(file.path());
         fuzz_profile::read_profile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
         EXPECT_TRUE(std::filesystem::is_empty(working.path())) << file.path();

@@ -2,6 +2,7 @@
 // queue, read the page from the device's capabilities, draw a page, send it as one job, and
 // check the PDF that comes out; an aborted document sends nothing; failures give reasons.
 #include "cups_private.h"
+#include "file_bytes.h"
 #include "gpi_test_support.h"
 #include "page_reading.h"
 #include "pmspl.h"
@@ -22,13 +23,6 @@ namespace {
 
 const std::string queue = "Quotara_Office_Laser_Second_Floor";
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string last_error_text() {
     char text[256] = {};
     DevQueryLastErrorText(text, sizeof text);
@@ -46,7 +40,7 @@ Raster rasterize(const std::filesystem::path& pdf, int dpi) {
     const auto prefix = pdf.parent_path() / "raster";
     cups_test::command_output("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" +
                               pdf.string() + "' '" + prefix.string() + "'");
-    std::istringstream in(file_text(prefix.string() + ".pgm"));
+    std::istringstream in(testkit::read_file(prefix.string() + ".pgm"));
     Raster raster;
     std::string magic;
     int max = 0;
@@ -173,7 +167,7 @@ TEST_F(QueuedPrinterTest, DocumentGoesOutAsOnePdfJobNamedAfterTheDocument) {
     EXPECT_EQ(m_cups->job_count(queue), 1);
     const auto out = m_cups->output_of(queue);
     ASSERT_TRUE(std::filesystem::exists(out));
-    EXPECT_NE(file_text(out).find("JOB NAME = \"Quotara\""), std::string::npos)
+    EXPECT_NE(testkit::read_file(out).find("JOB NAME = \"Quotara\""), std::string::npos)
         << "the driver names the job as it was sent";
     const std::string info = page_test::pdf_info(out);
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;

@@ -1,5 +1,6 @@
 // The moving average remembers the length it was computed with, so that its readers size it
 // by that and not by a period the user has chosen since.
+#include "file_bytes.h"
 #include "loadtrack.h"
 #include "quote_lines.h"
 #include "quote_test_support.h"
@@ -32,7 +33,7 @@ TEST_F(AveragePeriod, StaysWhenAnAverageCannotBeComputed) {
 }
 
 TEST_F(AveragePeriod, GoesWithTheAverageWhenATrackIsReleasedOrLoadedWithoutOne) {
-    m_folder.write("IBM.QTS", quote_lines::read_file(quote_test::fixture_path("IBM.QTS")));
+    m_folder.write("IBM.QTS", testkit::read_file(quote_test::fixture_path("IBM.QTS")));
     period = 5;
     ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
     EXPECT_EQ(lXDayAvgPeriod, 5);

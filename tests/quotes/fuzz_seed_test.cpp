@@ -1,6 +1,7 @@
 // Every seed of the fuzz corpora, run through the same reader entry points as the fuzz
 // targets, so the normal test run catches a reader that crashes or misbehaves on them.
 #include "../../fuzz/fuzz_entries.h"
+#include "file_bytes.h"
 #include "quote_test_support.h"
 
 #include <filesystem>
@@ -26,8 +27,7 @@ TEST_P(FuzzSeeds, RunCleanly) {
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int seeds = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = testkit::read_file(file.path());
         testing::internal::CaptureStdout();
         GetParam().entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         testing::internal::GetCapturedStdout();

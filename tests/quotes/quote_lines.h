@@ -1,11 +1,8 @@
-// The quote and tool tests' one way to write a quote record line and one way to read a whole
-// file back, so every test spells the record layout the same way.
+// The quote and tool tests' one way to write a quote record line, so every test spells the
+// record layout the same way.
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace quote_lines {
@@ -27,12 +24,6 @@ inline std::string date_of(int i) {
     std::snprintf(text, sizeof text, "%02d/%02d/%04d", 1 + (i / 28) % 12, 1 + i % 28,
                   1000 + i / 336);
     return text;
-}
-
-// The whole file as bytes; empty when it cannot be read.
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace quote_lines

@@ -2,6 +2,7 @@
 // size, a picture that fills it, real text that says what the chart's labels say, the chart
 // font of the folder's profile (a damaged entry counting as absent), and refusals that write
 // nothing.
+#include "file_bytes.h"
 #include "page_reading.h"
 #include "pmgpi.h"
 #include "profiles.h"
@@ -102,8 +103,7 @@ class ChartExport : public ::testing::Test {
   protected:
     ChartExport() { m_folder.write("IBM.QTS", read_fixture("IBM.QTS")); }
     static std::string read_fixture(const std::string& name) {
-        std::ifstream in(fixture(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testkit::read_file(fixture(name));
     }
     tool_test::ToolRun chart(std::vector<std::string> args, const std::string& out) {
         args.insert(args.begin(), "chart");

@@ -1,6 +1,7 @@
 #include "tool_process.h"
 
 #include "../quotes/quote_lines.h"
+#include "file_bytes.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -72,8 +73,8 @@ ToolRun finish(const Child& child, int status) {
         run.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         run.signal = WTERMSIG(status);
-    run.out = quote_lines::read_file(child.out_dir / "out");
-    run.err = quote_lines::read_file(child.out_dir / "err");
+    run.out = testkit::read_file(child.out_dir / "out");
+    run.err = testkit::read_file(child.out_dir / "err");
     std::filesystem::remove_all(child.out_dir);
     return run;
 }
