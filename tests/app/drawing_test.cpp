@@ -29,6 +29,16 @@ class Drawing : public RunningProgram {
         WinInvalidateRect(Parm.hwndClient, nullptr, FALSE);
         ASSERT_TRUE(settle());
     }
+    // A paint that must draw the clock face: waits until its sixty marks are recorded. (The
+    // draw thread takes a command before it says it is busy, so an idle program alone does
+    // not show that the drawing is over.)
+    void paint_face(const testkit::Recording& recording) {
+        const std::size_t boxes = recording.count(Primitive::Kind::Box) + 60;
+        WinInvalidateRect(Parm.hwndClient, nullptr, FALSE);
+        ASSERT_TRUE(
+            testkit::pump_until([&] { return recording.count(Primitive::Kind::Box) >= boxes; }));
+        ASSERT_TRUE(settle());
+    }
 };
 
 TEST_F(Drawing, FirstPictureIsTheMeasuredClock) {
@@ -44,9 +54,9 @@ TEST_F(Drawing, FirstPictureIsTheMeasuredClock) {
 
 TEST_F(Drawing, EveryPaintRedrawsThePicture) {
     testkit::Recording recording(Parm.hpsClient);
-    paint();
+    paint_face(recording);
     EXPECT_EQ(recording.count(Primitive::Kind::Box), 60u);
-    paint();
+    paint_face(recording);
     EXPECT_EQ(recording.count(Primitive::Kind::Box), 120u);
 }
 

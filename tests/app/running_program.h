@@ -80,7 +80,9 @@ class RunningProgram : public ::testing::Test {
     }
 
     // Serves the main queue until the program is idle: nothing waits in the main thread's
-    // queue, and the draw and print threads wait for work with empty queues.
+    // queue, and the draw and print threads wait for work with empty queues. A worker may
+    // have just taken a command it has not begun, so a test that needs a drawing done waits
+    // for the drawing itself.
     bool settle() {
         return testkit::pump_until([] {
             QMSG qmsg;
