@@ -8,9 +8,12 @@
 // read the table. ConvertDLTexts, SetDLMoment and SortDLSchedule are pure.
 #pragma once
 
+#include "dl_time.h"
 #include "draw_inputs.h"
 #include "parm.h"
 #include "pmtypes.h"
+
+#include <cstddef>
 
 constexpr USHORT MAXDLSCHEDULE = 64;
 constexpr ULONG CCHDLKEYFILE = 128;
@@ -32,6 +35,9 @@ struct DLSCHEDULE {
     CHAR szKeyFile[CCHDLKEYFILE]; // key file to play
     CHAR szPath[CCHDLPATH];       // Prodigy program to start (at most 127 characters)
     CHAR szCmd[CCHDLCMD];         // follow-up command; empty for none
+    UCHAR uchRepeat;              // DLREPEAT_* (dl_time.h)
+    UCHAR uchRuleHour;            // a repeating entry's time of day, which a moment moved out
+    UCHAR uchRuleMinute;          // of a daylight-saving gap does not change
 };
 using PDLSCHEDULE = DLSCHEDULE*;
 
@@ -47,6 +53,10 @@ void ConvertDLTexts(PDLSCHEDULE pdl);
 // for a date and time that do not exist.
 BOOL SetDLMoment(PDLSCHEDULE pdl);
 
+// The texts and fields of the entry's date and time from its moment lTime (local time), as if
+// they had been typed: 1, or 0 when the moment has no local time.
+BOOL SetDLTextsFromMoment(PDLSCHEDULE pdl);
+
 // Orders the first sCount entries of the table by lTime with an insertion sort; 0 when two
 // share a moment, and then the table is unchanged.
 BOOL SortDLSchedule(SHORT sCount, PDLSCHEDULE pTable);
@@ -56,5 +66,16 @@ enum DLADDRESULT { DLADD_ADDED, DLADD_FULL, DLADD_DUPLICATE };
 DLADDRESULT AddDLSchedule(PPARM pparm, const DLSCHEDULE* pdl);
 // Removes the entry with moment lTime, if there is one, keeping the order; 1 when removed.
 BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime);
+// Replaces the entry with moment lTime by a copy of *pdl (lTime set), keeping the order; 0 when
+// there is no such entry or another one has the new moment (the table is then unchanged).
+BOOL ReplaceDLSchedule(PPARM pparm, LONGLONG lTime, const DLSCHEDULE* pdl);
+// The place of the entry with moment lTime, or -1.
+LONG FindDLSchedule(LONGLONG lTime);
+// What the listing shows of an entry in its key column: the key file, and for a repeating entry
+// its rule after it in parentheses ("keys.txt (Every day)").
+void DLListingKeyText(PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText, std::size_t cb);
+// An entry's row as the listing shows it: its moment, two blanks, its key column.
+void DLListingRowText(LONGLONG lTime, PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText,
+                      std::size_t cb);
 // Empties the table (window creation).
 void ClearDLSchedule(PPARM pparm);

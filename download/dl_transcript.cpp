@@ -19,7 +19,7 @@ enum class Filter { Text, Escape, Csi, Osc, OscEscape };
 
 struct TRANSCRIPT {
     BOOL fOpen = 0;
-    CHAR szFileName[64] = {};
+    CHAR szFileName[CCHTRANSCRIPTNAME] = {};
     std::string strLine;
     Filter filter = Filter::Text;
     std::vector<std::string> astrSecrets;
@@ -125,6 +125,21 @@ void TranscriptBegin(BOOL fOn) {
     }
     std::printf("No transcript: a transcript file could not be made\n");
     std::fflush(stdout);
+}
+
+void TranscriptBeginAt(PCSZ pszFileName) {
+    TranscriptEnd();
+    APIRET rc = DosWritePrivateFile(pszFileName, "", 0);
+    if (rc == ERROR_ACCESS_DENIED)
+        rc = DosAppendPrivateFile(pszFileName, "", 0);
+    if (rc != NO_ERROR) {
+        std::printf("No transcript: %s could not be written\n", pszFileName);
+        std::fflush(stdout);
+        return;
+    }
+    CopyText(transcript.szFileName, sizeof transcript.szFileName, pszFileName);
+    transcript.fOpen = 1;
+    transcript.filter = Filter::Text;
 }
 
 void TranscriptLine(PCSZ pszFormat, ...) {

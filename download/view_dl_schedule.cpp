@@ -1,5 +1,6 @@
 #include "view_dl_schedule.h"
 
+#include "dl_schedule.h"
 #include "dl_time.h"
 #include "half_chart_font.h"
 #include "pmgpi.h"
@@ -43,7 +44,10 @@ BOOL ViewDLSchedule(HPS hps, const DRAWINPUTS* pdi) {
         DLTimeText(plist->aEntry[i].lTime, szTime, sizeof szTime);
         const LONG y = D - H * (i + 1);
         DrawText(hps, 0, y, szTime);
-        DrawText(hps, 40 * C, y, plist->aEntry[i].szKeyFile);
+        CHAR szKey[CCHDLLISTINGKEYFILE + 32];
+        DLListingKeyText(plist->aEntry[i].szKeyFile, plist->aEntry[i].uchRepeat, szKey,
+                         sizeof szKey);
+        DrawText(hps, 40 * C, y, szKey);
     }
     GpiSetColor(hps, CLR_DEFAULT);
     if (fFontSelected)
