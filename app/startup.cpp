@@ -17,7 +17,6 @@
 
 #include <cstring>
 
-PARM Parm;
 ULONG ulInitFailStep;
 
 namespace {
