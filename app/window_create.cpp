@@ -79,8 +79,7 @@ LONG MainWndCreate(HWND hwnd) {
     LoadDLSchedule(hwnd, lNow);
     DLHoldMissed(lNow, lNow + CATCHUP_DELAY_S);
     if (usNumOfDLSchedule > 0)
-        WinPostMsg(hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_STARTAUTODL),
-                   MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        DLArm(hwnd); // the clock is the picture already
 
     Parm.hdcClient = WinOpenWindowDC(hwnd);
     if (!DevQueryCaps(Parm.hdcClient, CAPS_VERTICAL_RESOLUTION, 1, &yPixelsPerMeter) ||

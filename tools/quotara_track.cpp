@@ -166,4 +166,3 @@ int run_command(std::vector<std::string> args) {
 }
 
 } // namespace quotara_track
-

@@ -53,8 +53,8 @@ MRESULT download_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                         static_cast<ULONG>(LONGFROMMP(mp2)));
         return nullptr;
     case UM_DOWNLOADENDED:
-        g_status = status_of(static_cast<ULONG>(LONGFROMMP(mp1)),
-                             static_cast<ULONG>(LONGFROMMP(mp2)));
+        g_status =
+            status_of(static_cast<ULONG>(LONGFROMMP(mp1)), static_cast<ULONG>(LONGFROMMP(mp2)));
         return nullptr;
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -62,7 +62,8 @@ MRESULT download_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 bool parse_number(const std::string& text, unsigned low, unsigned high, unsigned* value) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const unsigned long number = std::strtoul(text.c_str(), nullptr, 10);
     if (number < low || number > high)
@@ -140,8 +141,8 @@ int start_download(const DownloadRequest& request) {
     ulHSpeedValue = 0;
     bCmdSetProdigyPath = 1; // the program is the one named here
     LoadProfileSettings(HWND_DESKTOP);
-    ulHardwareDelay = HardwareDelay(request.speed >= 0 ? static_cast<ULONG>(request.speed)
-                                                       : ulHSpeedValue);
+    ulHardwareDelay =
+        HardwareDelay(request.speed >= 0 ? static_cast<ULONG>(request.speed) : ulHSpeedValue);
     static bool is_registered = false;
     if (!is_registered && !WinRegisterClass(Parm.hab, window_class, download_window_proc, 0, 0))
         return exit_download_failed;
@@ -154,10 +155,10 @@ int start_download(const DownloadRequest& request) {
         return exit_download_failed;
     Parm.hwndFrame = g_frame;
     Parm.hwndClient = client;
-    const DLONESHOT one_shot = {
-        g_request.program.c_str(), g_request.keys.c_str(), g_request.command.c_str(),
-        g_request.limit_minutes,
-        g_request.transcript.empty() ? nullptr : g_request.transcript.c_str()};
+    const DLONESHOT one_shot = {g_request.program.c_str(), g_request.keys.c_str(),
+                                g_request.command.c_str(), g_request.limit_minutes,
+                                g_request.transcript.empty() ? nullptr
+                                                             : g_request.transcript.c_str()};
     return DLStartOneShot(client, &one_shot) ? -1 : exit_download_failed;
 }
 

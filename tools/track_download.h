@@ -17,10 +17,10 @@ constexpr int exit_download_hung_up = 3; // the session was hung up at its limit
 struct DownloadRequest {
     std::string program;
     std::string keys;
-    std::string command;    // empty: no follow-up
-    int speed = -1;         // 0 to 9; -1: the profile's hardware speed
+    std::string command;        // empty: no follow-up
+    int speed = -1;             // 0 to 9; -1: the profile's hardware speed
     unsigned limit_minutes = 0; // 1 to 10080; 0: the profile's session limit
-    std::string transcript; // empty: the profile's transcript rule
+    std::string transcript;     // empty: the profile's transcript rule
 };
 
 // The words after "download": true with the request, or false after the usage message.

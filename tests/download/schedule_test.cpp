@@ -196,8 +196,8 @@ TEST_F(Schedule, ARepeatingEntryComesBackAtItsTimeOfDayOnTheDaysItsRuleAllows) {
          Moment(0, 0, 1, 1, 2000)},
         {"the spring gap moves it to its first minute", DLREPEAT_DAILY, 2, 30,
          Moment(2, 30, 9, 3, 2024), Moment(3, 0, 10, 3, 2024)},
-        {"and the day after it is back at 02:30", DLREPEAT_DAILY, 2, 30,
-         Moment(3, 0, 10, 3, 2024), Moment(2, 30, 11, 3, 2024)},
+        {"and the day after it is back at 02:30", DLREPEAT_DAILY, 2, 30, Moment(3, 0, 10, 3, 2024),
+         Moment(2, 30, 11, 3, 2024)},
         {"the autumn's repeated hour keeps a day's length", DLREPEAT_DAILY, 12, 0,
          Moment(12, 0, 2, 11, 2024), Moment(12, 0, 3, 11, 2024)},
     };
@@ -263,8 +263,7 @@ TEST_F(Schedule, AnEntryTextIsCheckedAsTheDialogChecksAnEntry) {
         {"03/10/2024 02:30" + tail, "ERROR_TS_DATETIME: the date and time do not exist"},
         {"01/01/1994 16:35\tWeekly\t16:35\tk\tp\tc", "no repeat rule"},
         {"01/01/1994 16:35\tOnce\t25:00\tk\tp\tc", "no time of day for its rule"},
-        {"01/01/1994 16:35\tOnce\t16:35\t" + std::string(128, 'k') + "\tp\tc",
-         "a field too long"},
+        {"01/01/1994 16:35\tOnce\t16:35\t" + std::string(128, 'k') + "\tp\tc", "a field too long"},
     };
     for (const auto& c : cases) {
         DLSCHEDULE dl{};
@@ -280,8 +279,7 @@ TEST_F(Schedule, TheListingNamesARepeatingEntrysRule) {
     EXPECT_STREQ(text, "keys.txt");
     DLListingKeyText("keys.txt", DLREPEAT_DAILY, text, sizeof text);
     EXPECT_STREQ(text, "keys.txt (Every day)");
-    DLListingRowText(Moment(16, 35, 11, 3, 1994), "keys.txt", DLREPEAT_WEEKDAYS, text,
-                     sizeof text);
+    DLListingRowText(Moment(16, 35, 11, 3, 1994), "keys.txt", DLREPEAT_WEEKDAYS, text, sizeof text);
     EXPECT_STREQ(text, "Fri Mar 11 16:35:00 1994  keys.txt (Monday to Friday)");
 }
 
