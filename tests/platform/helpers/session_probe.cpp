@@ -3,8 +3,9 @@
 // byte it is typed is appended there as it arrives, and "<path>.hup" gets "HUP" when it is hung up.
 // It puts its terminal into raw mode (so Enter arrives as a carriage return), then draws
 // "READY" in bold red on the first row and "XY" at row 5, column 10 by moving the cursor.
-// Ctrl+D ends it. With SESSION_PROBE_MODE=ignore-hup it survives a hang-up and the loss of
-// its terminal, so only a kill ends it.
+// Ctrl+D ends it, with the exit status SESSION_PROBE_EXIT gives (0 without it). With
+// SESSION_PROBE_MODE=ignore-hup it survives a hang-up and the loss of its terminal, so only a
+// kill ends it.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
             break;
         ssize_t ignored = write(record_fd, buffer, static_cast<size_t>(got));
         (void)ignored;
-        if (std::memchr(buffer, 0x04, static_cast<size_t>(got)) != nullptr)
-            return 0;
+        if (std::memchr(buffer, 0x04, static_cast<size_t>(got)) != nullptr) {
+            const char* status = std::getenv("SESSION_PROBE_EXIT");
+            return status != nullptr ? std::atoi(status) : 0;
+        }
     }
     while (g_ignore_hup)
         pause();
