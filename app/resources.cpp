@@ -286,8 +286,8 @@ constexpr DLGITEM adiSetDownload[] = {
     {IDC_DLYEAR, WC_ENTRYFIELD, "", 134, 112, 32, 10, flEntry, nullptr},
     {IDC_DLLABEL, WC_STATIC, "Repeat:", 8, 94, 70, 10, flLabel, nullptr},
     {IDC_DLONCE, WC_BUTTON, "Once", 82, 94, 36, 10, flRadio | WS_GROUP, nullptr},
-    {IDC_DLDAILY, WC_BUTTON, "Every day", 120, 94, 50, 10, flRadio, nullptr},
-    {IDC_DLWEEKDAYS, WC_BUTTON, "Monday to Friday", 172, 94, 90, 10, flRadio, nullptr},
+    {IDC_DLDAILY, WC_BUTTON, "Every day", 120, 94, 60, 10, flRadio, nullptr},
+    {IDC_DLWEEKDAYS, WC_BUTTON, "Monday to Friday", 182, 94, 96, 10, flRadio, nullptr},
     {IDC_DLLABEL, WC_STATIC, "Keys from:", 8, 76, 70, 10, flLabel, nullptr},
     {IDC_DLKEYFILE, WC_ENTRYFIELD, "", 82, 76, 180, 10, flEntry | WS_GROUP, nullptr},
     {IDC_DLLABEL, WC_STATIC, "Prodigy path:", 8, 58, 70, 10, flLabel, nullptr},
@@ -299,7 +299,7 @@ constexpr DLGITEM adiSetDownload[] = {
     {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
 };
 constexpr DLGTEMPLATE dlgSetDownload = {
-    IDD_SETDOWNLOAD, "Set Download",           40, 40, 272, 150, 0,
+    IDD_SETDOWNLOAD, "Set Download",           40, 40, 284, 150, 0,
     adiSetDownload,  std::size(adiSetDownload)};
 
 // Dialog 500, "Set Prodigy Path".
