@@ -1,7 +1,9 @@
 // The download schedule: the entry record, the table setDL of at most 64 entries ordered by
 // their moments (entry 0 is the next download, no two entries share a moment), and the work on
 // it: converting the typed texts of an entry, adding an entry in time order, removing the entry
-// whose download has run, and the copy the listing draws from.
+// whose download has run or putting a repeating one back at its next moment, and the copy the
+// listing draws from with the texts of its rows. The table is kept in the settings profile by
+// dl_schedule_store.h.
 //
 // The main thread owns the table and changes it only here; each change hands the drawing inputs
 // (draw_inputs.h) a new copy of what the listing shows, so the draw and print threads never

@@ -202,12 +202,12 @@ void SaveDLSchedule(void) {
     CloseSettingsProfile(hini, pszStoreTitle);
 }
 
-BOOL LoadDLSchedule(HWND hwndOwner, LONGLONG lNow) {
+void LoadDLSchedule(HWND hwndOwner, LONGLONG lNow) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszStoreTitle);
     if (!hini)
-        return 0;
+        return;
     std::vector<std::string> astrBad, astrMissed;
-    BOOL fChanged = 0, fCatchUp = 0;
+    BOOL fChanged = 0;
     static DLSCHEDULE dl; // main thread only; too large for a small stack
     for (const std::string& strKey : QueryProfileKeys(hini, pszAppSchedule)) {
         std::string strText;
@@ -223,10 +223,7 @@ BOOL LoadDLSchedule(HWND hwndOwner, LONGLONG lNow) {
                     SetDLTextsFromMoment(&dl);
                     fChanged = 1;
                 }
-                fCatchUp = 1;
-            } else if (lNow - dl.lTime < DLCATCHUP_WINDOW_S) {
-                fCatchUp = 1;
-            } else {
+            } else if (lNow - dl.lTime >= DLCATCHUP_WINDOW_S) {
                 astrMissed.push_back(RowName(dl));
                 std::fprintf(stderr,
                              "Scheduled download dropped: missed by more than 12 hours: %s\n",
@@ -261,5 +258,4 @@ BOOL LoadDLSchedule(HWND hwndOwner, LONGLONG lNow) {
                 astrMissed);
     if (fChanged)
         SaveDLSchedule();
-    return fCatchUp;
 }

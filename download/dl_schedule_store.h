@@ -29,7 +29,6 @@ void SaveDLSchedule(void);
 // does not exist or is taken, or that would be the 65th, is dropped with one line on standard
 // error; one box names them all. An entry whose moment passed before lNow: a repeating entry
 // keeps its latest missed moment, a single entry missed by less than 12 hours stays; older
-// single entries are dropped and named in one box. Returns 1 when an entry kept a missed moment
-// (it is to run a minute after start). The profile is written again when something was dropped
-// or moved.
-BOOL LoadDLSchedule(HWND hwndOwner, LONGLONG lNow);
+// single entries are dropped and named in one box (the sequence holds the missed ones for a
+// minute: DLHoldMissed). The profile is written again when something was dropped or moved.
+void LoadDLSchedule(HWND hwndOwner, LONGLONG lNow);

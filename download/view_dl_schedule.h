@@ -1,6 +1,7 @@
 // The schedule listing (the picture 275): a header row, a rule and one row per schedule entry
-// with its moment and its key file. Drawn by the draw and print threads from their copy of the
-// drawing inputs (the listing's rows and the chart font), never from the schedule itself.
+// with its moment and its key file (a repeating entry's rule after it, DLListingKeyText). Drawn by
+// the draw and print threads from their copy of the drawing inputs (the listing's rows and the
+// chart font), never from the schedule itself.
 #pragma once
 
 #include "draw_inputs.h"

@@ -3,7 +3,7 @@
 // the same bytes as the window's download types (the recording probe as the program), the
 // follow-up and each exit status: 0, the follow-up's status, 3 for a hang-up at the limit (the
 // probe ignoring SIGHUP), 2 for a key file that types nothing, 1 for a program that cannot be
-// started, and the transcript. As a process: usage errors, and no display needed.
+// started, and the transcript. As a process: usage errors, and a whole download with no display.
 #include "clock.h"
 #include "dl_sequence.h"
 #include "dossession.h"
@@ -235,6 +235,25 @@ TEST(TrackDownloadTool, UsageErrorsExitTwoWithoutADisplay) {
         EXPECT_EQ(run.exit_code, quotara_track::exit_download_usage) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST(TrackDownloadTool, ADownloadRunsAsAProcessWithoutADisplay) {
+    testkit::WorkingFolder folder;
+    folder.write("keys.txt", "abc\r\nde\x04");
+    const std::string record = (folder.path() / "typed.txt").string();
+    const auto run = run_tool({"download", "--program", QUOTARA_SESSION_PROBE, "--keys", "keys.txt",
+                               "--speed", "9", "--command", "exit 4"},
+                              {0,
+                               true,
+                               {},
+                               QUOTARA_TRACK,
+                               {{"DISPLAY", std::nullopt},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"QT_QPA_PLATFORM", std::nullopt},
+                                {"SESSION_PROBE_RECORD", record}}});
+    EXPECT_EQ(run.exit_code, 4) << run.err;
+    EXPECT_EQ(folder.read("typed.txt").substr(0, 8), "abc\n\rde\x04");
+    EXPECT_NE(run.err.find("Follow-up command exit status = 4"), std::string::npos) << run.err;
 }
 
 } // namespace
