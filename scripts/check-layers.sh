@@ -26,10 +26,16 @@ done <<<"$table"
 # The folder that holds a header, by its name (headers are found through the libraries' own
 # folders, so names are unique across them).
 declare -A home
+# The layer keeps its public headers in one folder per service family; host/ and testkit/ are
+# its own.
 for folder in "${folders[@]}"; do
     for header in "$folder"/*.h; do
         [ -e "$header" ] && home[$(basename "$header")]=$folder
     done
+done
+for header in platform/*/*.h; do
+    case $header in platform/host/* | platform/testkit/*) continue ;; esac
+    home[$(basename "$header")]=platform
 done
 
 faults=0
