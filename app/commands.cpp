@@ -20,7 +20,7 @@
 #include "res_ids.h"
 #include "run_settings.h"
 #include "track_commands.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 void RedrawPicture(PPARM pparm) {
     pparm->lDrawKind = -1;

@@ -2,12 +2,12 @@
 #include "dl_sequence.h"
 #include "doscalls.h"
 #include "draw_thread.h"
-#include "loadtrack.h"
+#include "track_load_symbol.h"
 #include "pmhelp.h"
 #include "pmwin.h"
 #include "print_thread.h"
 #include "program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <atomic>
 #include <cstdio>

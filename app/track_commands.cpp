@@ -1,21 +1,21 @@
 #include "track_commands.h"
 
 #include "clock_timer.h"
-#include "delimited.h"
+#include "delimited_import.h"
 #include "dialogs.h"
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"
-#include "getquotes.h"
-#include "loadtrack.h"
+#include "text_import.h"
+#include "track_load_symbol.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "sortquote.h"
+#include "track_merge.h"
 #include "symbol_dialogs.h"
 #include "text_copy.h"
-#include "trackdata.h"
-#include "tracklock.h"
+#include "track_data.h"
+#include "track_lock.h"
 
 #include <cstring>
 

@@ -16,7 +16,7 @@
 #include "pmwin.h"
 #include "profile_chart_font.h"
 #include "res_ids.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 #include <string>

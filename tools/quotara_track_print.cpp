@@ -10,7 +10,7 @@
 #include "quotara_track.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <string>
 

@@ -5,14 +5,14 @@
 #include "cups_private.h"
 #include "draw_inputs.h"
 #include "file_bytes.h"
-#include "loadtrack.h"
+#include "track_load_symbol.h"
 #include "main_window.h"
 #include "page_reading.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "resources.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <filesystem>
 #include <memory>

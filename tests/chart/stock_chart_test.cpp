@@ -4,7 +4,7 @@
 #include "chart_geometry.h"
 #include "chart_test_support.h"
 #include "file_bytes.h"
-#include "readpdata.h"
+#include "track_load.h"
 #include "stock_chart.h"
 #include "working_folder.h"
 

@@ -1,6 +1,6 @@
 // Import of comma-delimited captures: the record formed, the line passed over after each quote
 // line, the century of two-digit years, and a line without a volume.
-#include "delimited.h"
+#include "delimited_import.h"
 #include "quote_test_support.h"
 
 #include <algorithm>

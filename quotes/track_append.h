@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pmtypes.h"
-#include "trackfile.h"
+#include "track_file.h"
 
 #include <cstdio>
 

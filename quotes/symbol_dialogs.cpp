@@ -9,8 +9,8 @@
 #include "profile_session.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
-#include "trackfile.h"
+#include "track_data.h"
+#include "track_file.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "qtext.h"
+#include "quote_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "trackdata.h"
+#include "track_data.h"
 
 LONG lNumOfLines = 0;
 float* pafLast = nullptr;

@@ -1,12 +1,12 @@
-#include "readpdata.h"
+#include "track_load.h"
 
 #include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackdata.h"
-#include "trackfile.h"
-#include "tracklock.h"
+#include "quote_text.h"
+#include "track_data.h"
+#include "track_file.h"
+#include "track_lock.h"
 
 #include <cstdio>
 #include <cstring>

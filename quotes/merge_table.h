@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pmtypes.h"
-#include "quotenode.h"
+#include "merge_node.h"
 
 #include <cstddef>
 #include <vector>
