@@ -1,8 +1,8 @@
 #include "symbol_dialogs.h"
 
 #include "controls.h"
+#include "dialog_place.h"
 #include "dialogs.h"
-#include "logo.h"
 #include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"
