@@ -1,5 +1,6 @@
 // The main window's procedure: dispatches each message to its handler.
 #include "main_window.h"
+#include "draw_flags.h"
 
 #include "clock_timer.h"
 #include "dl_sequence.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 USHORT usHardware;
+USHORT usPeriod = IDM_PERIOD21;
 ULONG flVectorOnly;
 LONG xPixelsPerMeter;
 LONG yPixelsPerMeter;
@@ -38,10 +40,9 @@ static void MainWndPaint(HWND hwnd) {
 
 // Until the first sizing pass has ended the window system erases the background.
 static BOOL MainWndEraseBackground(void) {
-    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
-    BOOL fErase = Parm.fEraseBackground;
-    DosReleaseMutexSem(Parm.hmtxDraw);
-    return fErase;
+    DRAWFLAGS df;
+    CopyDrawFlags(&Parm, &df);
+    return df.fEraseBackground;
 }
 
 // A worker thread could not start: show its report and end the program.

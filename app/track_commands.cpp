@@ -6,18 +6,16 @@
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"
-#include "text_import.h"
-#include "track_load_symbol.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "track_merge.h"
 #include "symbol_dialogs.h"
 #include "text_copy.h"
+#include "text_import.h"
 #include "track_data.h"
+#include "track_load_symbol.h"
 #include "track_lock.h"
-
-#include <cstring>
+#include "track_merge.h"
 
 namespace {
 
@@ -63,17 +61,6 @@ void UnlockTrackData(void) {
     DosReleaseMutexSem(hmtxsemTrackData);
 }
 
-// szFileMask = the last import's path with its file name replaced by the mask.
-void MakeFileMask(PCSZ pszMask) {
-    CopyText(szFileMask, sizeof szFileMask, szLastImportPath);
-    CHAR* pchSlash = std::strrchr(szFileMask, '\\');
-    CHAR* pchForward = std::strrchr(szFileMask, '/');
-    if (!pchSlash || (pchForward && pchForward > pchSlash))
-        pchSlash = pchForward;
-    CHAR* pchName = pchSlash ? pchSlash + 1 : szFileMask;
-    CopyText(pchName, sizeof szFileMask - (pchName - szFileMask), pszMask);
-}
-
 } // namespace
 
 PCSZ LastImportPath(void) {
@@ -102,7 +89,8 @@ void ImportCaptures(HWND hwnd, USHORT usCommand) {
     }
     if (!ulResult)
         return;
-    MakeFileMask(usCommand == IDM_IMPORTTEXT ? "*.TXT" : "*.CSV");
+    MakeFileMask(szFileMask, sizeof szFileMask, szLastImportPath,
+                 usCommand == IDM_IMPORTTEXT ? "*.TXT" : "*.CSV");
     PAPSZ papszFiles = nullptr;
     ULONG ulCount = 0;
     if (!OpenMultiFileDialog(Parm.hwndFrame, "Open Quote Track file(s)...", szFileMask, szFileName,

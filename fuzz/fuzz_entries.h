@@ -7,9 +7,9 @@
 #include "delimited_import.h"
 #include "doscalls.h"
 #include "text_import.h"
+#include "track_data.h"
 #include "track_load.h"
 #include "track_merge.h"
-#include "track_data.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // helper; one merge, one thread.
 #pragma once
 
-#include "pmtypes.h"
 #include "merge_node.h"
+#include "pmtypes.h"
 
 #include <cstddef>
 #include <vector>

@@ -107,9 +107,6 @@ double SpanToDouble(TEXTSPAN span) {
 LONG TextToLong(const char* psz) {
     return ParseLong(psz, psz + std::strlen(psz));
 }
-LONG SpanToLong(TEXTSPAN span) {
-    return ParseLong(span.pch, span.pch + span.cch);
-}
 
 float DoubleToFloat(double d) {
     if (std::isnan(d))

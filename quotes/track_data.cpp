@@ -27,5 +27,4 @@ char szSymbolSelected[CB_SYMBOL] = "";
 
 LONG period = DEFAULT_PERIOD;
 LONG lXDayAvgPeriod = 0;
-USHORT usPeriod = 291;
 HMTX hmtxsemTrackData = 0;

@@ -3,8 +3,8 @@
 #include "block_release.h"
 #include "doscalls.h"
 #include "quote_text.h"
-#include "track_load.h"
 #include "track_data.h"
+#include "track_load.h"
 
 #include <cstdio>
 

@@ -6,12 +6,12 @@
 
 #include "console.h"
 #include "delimited_import.h"
-#include "text_import.h"
 #include "pmwin.h"
-#include "track_merge.h"
+#include "text_import.h"
 #include "track_data.h"
 #include "track_file.h"
 #include "track_lock.h"
+#include "track_merge.h"
 
 #include <cstdio>
 #include <cstring>

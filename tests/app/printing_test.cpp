@@ -5,7 +5,6 @@
 #include "cups_private.h"
 #include "draw_inputs.h"
 #include "file_bytes.h"
-#include "track_load_symbol.h"
 #include "main_window.h"
 #include "page_reading.h"
 #include "pmwin.h"
@@ -13,6 +12,7 @@
 #include "resources.h"
 #include "running_program.h"
 #include "track_data.h"
+#include "track_load_symbol.h"
 
 #include <filesystem>
 #include <memory>

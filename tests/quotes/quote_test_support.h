@@ -3,12 +3,12 @@
 #pragma once
 
 #include "doscalls.h"
-#include "track_load_symbol.h"
 #include "pmwin.h"
 #include "quote_lines.h"
-#include "track_load.h"
 #include "scripted_user.h"
 #include "track_data.h"
+#include "track_load.h"
+#include "track_load_symbol.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
