@@ -1,8 +1,9 @@
 #include "clock_timer.h"
-#include "draw_flags.h"
 
 #include "clock_face.h"
 #include "doscalls.h"
+#include "draw_flags.h"
+#include "draw_inputs.h"
 #include "parm.h"
 #include "pmwin.h"
 
@@ -11,7 +12,7 @@ namespace {
 void MoveHandsTo(PPARM pparm, void* pv) {
     const DATETIME* pdt = static_cast<const DATETIME*>(pv);
     MoveHands(pparm->hpsClient, &dtPrevious, pdt);
-    dtPrevious = *pdt;
+    SetHandTime(pparm, pdt);
 }
 
 } // namespace

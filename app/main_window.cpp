@@ -1,10 +1,10 @@
 // The main window's procedure: dispatches each message to its handler.
 #include "main_window.h"
-#include "draw_flags.h"
 
 #include "clock_timer.h"
 #include "dl_sequence.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "info_window.h"

@@ -1,8 +1,8 @@
 #include "readout_window.h"
-#include "draw_flags.h"
 
 #include "chart_readout.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_inputs.h"
 #include "error_report.h"
 #include "fit_transform.h"

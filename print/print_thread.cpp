@@ -1,8 +1,8 @@
 #include "print_thread.h"
-#include "draw_flags.h"
 
 #include "block_release.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "pmwin.h"
 #include "print_page.h"
 #include "print_stop.h"
