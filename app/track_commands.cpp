@@ -6,6 +6,7 @@
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"
+#include "file_mask.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"

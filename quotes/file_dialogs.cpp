@@ -30,15 +30,6 @@ BOOL RunFileDialog(HWND hwndOwner, PCSZ pszTitle, PCSZ pszPath, ULONG flStyle, F
 
 } // namespace
 
-void MakeFileMask(PSZ pszMask, std::size_t cb, PCSZ pszPath, PCSZ pszPattern) {
-    CopyText(pszMask, cb, pszPath);
-    CHAR* pchName = pszMask;
-    for (CHAR* pch = pszMask; *pch; pch++)
-        if (*pch == '\\' || *pch == '/')
-            pchName = pch + 1;
-    CopyText(pchName, cb - static_cast<std::size_t>(pchName - pszMask), pszPattern);
-}
-
 MRESULT TemplateOpenFilterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_HELP) {
         DisplayHelpPanel(PANEL_FILEDIALOG);

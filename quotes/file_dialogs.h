@@ -6,12 +6,6 @@
 #include "file_dialog.h"
 #include "pmtypes.h"
 
-#include <cstddef>
-
-// The initial path and mask of a dialog: pszPath with its file name (what follows the last "/"
-// or "\\") replaced by pszPattern, into pszMask (cb bytes, always terminated).
-void MakeFileMask(PSZ pszMask, std::size_t cb, PCSZ pszPath, PCSZ pszPattern);
-
 // The file dialogs' procedure: help shows panel 20832; the rest is the default.
 MRESULT TemplateOpenFilterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
