@@ -1,10 +1,10 @@
 #include "delete_download_dlg.h"
 
 #include "controls.h"
+#include "dialog_place.h"
 #include "dialogs.h"
 #include "dl_schedule.h"
 #include "dl_schedule_store.h"
-#include "logo.h"
 #include "parm.h"
 #include "pmwin.h"
 #include "res_ids.h"

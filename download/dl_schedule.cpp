@@ -123,23 +123,6 @@ BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime) {
     return 1;
 }
 
-void DLListingKeyText(PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText, std::size_t cb) {
-    PCSZ pszRule = DLRepeatName(uchRepeat);
-    if (uchRepeat == DLREPEAT_ONCE || !pszRule)
-        std::snprintf(pszText, cb, "%s", pszKeyFile);
-    else
-        std::snprintf(pszText, cb, "%s (%s)", pszKeyFile, pszRule);
-}
-
-void DLListingRowText(LONGLONG lTime, PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText,
-                      std::size_t cb) {
-    CHAR szTime[32];
-    DLTimeText(lTime, szTime, sizeof szTime);
-    CHAR szKey[CCHDLKEYFILE + 32];
-    DLListingKeyText(pszKeyFile, uchRepeat, szKey, sizeof szKey);
-    std::snprintf(pszText, cb, "%s  %s", szTime, szKey);
-}
-
 void ClearDLSchedule(PPARM pparm) {
     std::memset(setDL, 0, sizeof setDL);
     usNumOfDLSchedule = 0;

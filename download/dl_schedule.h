@@ -2,14 +2,15 @@
 // their moments (entry 0 is the next download, no two entries share a moment), and the work on
 // it: converting the typed texts of an entry, adding an entry in time order, removing the entry
 // whose download has run or putting a repeating one back at its next moment, and the copy the
-// listing draws from with the texts of its rows. The table is kept in the settings profile by
-// dl_schedule_store.h.
+// listing draws from (its rows' texts: dl_listing_text.h). The table is kept in the settings
+// profile by dl_schedule_store.h.
 //
 // The main thread owns the table and changes it only here; each change hands the drawing inputs
 // (draw_inputs.h) a new copy of what the listing shows, so the draw and print threads never
 // read the table. ConvertDLTexts, SetDLMoment and SortDLSchedule are pure.
 #pragma once
 
+#include "dl_listing_text.h"
 #include "dl_time.h"
 #include "draw_inputs.h"
 #include "parm.h"
@@ -73,11 +74,5 @@ BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime);
 BOOL ReplaceDLSchedule(PPARM pparm, LONGLONG lTime, const DLSCHEDULE* pdl);
 // The place of the entry with moment lTime, or -1.
 LONG FindDLSchedule(LONGLONG lTime);
-// What the listing shows of an entry in its key column: the key file, and for a repeating entry
-// its rule after it in parentheses ("keys.txt (Every day)").
-void DLListingKeyText(PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText, std::size_t cb);
-// An entry's row as the listing shows it: its moment, two blanks, its key column.
-void DLListingRowText(LONGLONG lTime, PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText,
-                      std::size_t cb);
 // Empties the table (window creation).
 void ClearDLSchedule(PPARM pparm);

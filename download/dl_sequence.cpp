@@ -393,10 +393,8 @@ void DLPlayKeys(HWND hwnd) {
         run.fKeysFailed = 1;
         return;
     }
-    CHAR szScript[MAXKEYSCRIPT + 1];
-    if (BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) >= 0)
-        TranscriptRedact(szScript);
-    WipeMemory(szScript, sizeof szScript);
+    if (cchKeyScript >= 0)
+        TranscriptRedact(szKeyScript);
     const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
     if (ulKeys == 0) {
