@@ -72,20 +72,12 @@ bool parse_number(const std::string& text, unsigned low, unsigned high, unsigned
     return true;
 }
 
-// The key file is read and joined as the paste will do it, so that a file that would type
-// nothing stops the run before the program is started.
+// The key file is read and joined as the paste will do it (ReadKeyStrokes shows why it is
+// refused), so that a file that would type nothing stops the run before the program starts.
 bool key_file_is_usable(const std::string& keys) {
-    if (!ReadKeyStrokes(keys.c_str()))
-        return false;
-    CHAR script[MAXKEYSCRIPT + 1];
-    const LONG length = BuildKeyScript(aachKeyStrokes, usNumOfLines, script, sizeof script);
-    WipeMemory(script, sizeof script);
+    const BOOL is_read = ReadKeyStrokes(keys.c_str());
     WipeKeyStrokes();
-    if (length < 0) {
-        ShowTooManyKeys(HWND_DESKTOP);
-        return false;
-    }
-    return true;
+    return is_read != 0;
 }
 
 } // namespace
