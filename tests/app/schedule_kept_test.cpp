@@ -207,6 +207,40 @@ TEST_F(ScheduleKept, MissedEntriesAreCaughtUpOnceAMinuteAfterTheStartOrDropped) 
     EXPECT_EQ(lDownloadTime, moment(15, 20, 16));
 }
 
+TEST_F(ScheduleKept, ABadEntryIsDroppedWithOneLineAndNamedInOneBox) {
+    start_with(QUOTARA_SESSION_PROBE);
+    add_in_dialog("16", "35", "15", IDC_DLONCE, "");
+    // Entries changed by hand: a date that does not exist, a rule nobody knows, and a second
+    // entry at a moment that is taken.
+    HINI hini = PrfOpenProfile(Parm.hab, "quotara.ini");
+    PrfWriteProfileString(hini, "Quotara Schedule", "7",
+                          "02/30/1994 16:35\tOnce\t16:35\tkeys.txt\t/bin/true\t");
+    PrfWriteProfileString(hini, "Quotara Schedule", "8",
+                          "03/16/1994 16:35\tWeekly\t16:35\tkeys.txt\t/bin/true\t");
+    PrfWriteProfileString(hini, "Quotara Schedule", "9",
+                          "03/15/1994 16:35\tOnce\t16:35\tother.txt\t/bin/true\t");
+    PrfCloseProfile(hini);
+
+    testing::internal::CaptureStderr();
+    restart();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (const char* line : {"[Quotara Schedule] 7 dropped: ERROR_TS_DATETIME",
+                             "[Quotara Schedule] 8 dropped: no repeat rule",
+                             "[Quotara Schedule] 9 dropped: Error: Duplicate schedule"})
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    ASSERT_EQ(m_user.boxes().size(), 1u);
+    EXPECT_EQ(m_user.boxes()[0].text,
+              "These scheduled downloads could not be read and were dropped:\n"
+              "7: 02/30/1994 16:35 Once 16:35 keys.txt /bin/true \n"
+              "8: 03/16/1994 16:35 Weekly 16:35 keys.txt /bin/true \n"
+              "9: 03/15/1994 16:35 Once 16:35 other.txt /bin/true ");
+    // The good entry stays and is armed; the profile keeps only it.
+    ASSERT_EQ(usNumOfDLSchedule, 1);
+    EXPECT_EQ(setDL[0].lTime, moment(16, 35, 15));
+    EXPECT_TRUE(DLIsArmed());
+    EXPECT_EQ(stored_keys(), (std::vector<std::string>{"1"}));
+}
+
 TEST_F(ScheduleKept, DeleteDownloadRemovesExactlyTheChosenEntry) {
     start_with(QUOTARA_SESSION_PROBE);
     // With no entry there is nothing to choose from.
