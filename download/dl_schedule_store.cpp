@@ -188,9 +188,14 @@ void SaveDLSchedule(void) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszStoreTitle);
     if (!hini)
         return;
-    for (USHORT i = 0; i < usNumOfDLSchedule; i++)
-        PrfWriteProfileString(hini, pszAppSchedule, KeyName(i).c_str(),
-                              DLEntryText(&setDL[i]).c_str());
+    // Each write replaces the file: only what changed is written.
+    for (USHORT i = 0; i < usNumOfDLSchedule; i++) {
+        const std::string strKey = KeyName(i), strText = DLEntryText(&setDL[i]);
+        std::string strStored;
+        if (!QueryProfileWholeText(hini, pszAppSchedule, strKey.c_str(), &strStored) ||
+            strStored != strText)
+            PrfWriteProfileString(hini, pszAppSchedule, strKey.c_str(), strText.c_str());
+    }
     // Keys of entries that are gone, and any key the table does not write.
     for (const std::string& strKey : QueryProfileKeys(hini, pszAppSchedule)) {
         BOOL fWritten = 0;
