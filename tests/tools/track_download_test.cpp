@@ -152,7 +152,8 @@ TEST_F(TrackDownload, ASessionHungUpAtItsLimitEndsWithThree) {
     EXPECT_NE(errors.find("Download session hung up: it ran longer than 1 minutes"),
               std::string::npos)
         << errors;
-    EXPECT_EQ(m_folder.read("typed.txt.hup"), "HUP");
+    // Hung up (the end of its terminal may hang it up once more).
+    EXPECT_EQ(m_folder.read("typed.txt.hup").substr(0, 3), "HUP");
     EXPECT_TRUE(m_folder.exists("followup-ran")); // the follow-up runs as in the window
 }
 
