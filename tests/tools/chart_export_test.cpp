@@ -82,8 +82,8 @@ struct ChartCase {
     std::vector<std::string> labels; // in drawing order, as drawn
 };
 
-const std::vector<std::string> volume_and_dates = {"  257250", "  514500",   "  771750",
-                                                   " 1029000", "01/03/1994", "02/01/1994"};
+const std::vector<std::string> volume_and_dates = {"257250",  "514500",     "771750",
+                                                   "1029000", "01/03/1994", "02/01/1994"};
 
 std::vector<std::string> labels(std::vector<std::string> prices, const std::string& title) {
     prices.insert(prices.end(), volume_and_dates.begin(), volume_and_dates.end());
