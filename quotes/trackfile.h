@@ -48,7 +48,9 @@ int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime,
 constexpr int QLINE_END = -1;     // end of the file
 constexpr int QLINE_ERROR = -2;   // the file could not be read on
 constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no line of text
+constexpr int QLINE_TOOLONG = -4; // the line is longer than any record: CB_LINE - 1 or more
 
-// Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
-// Returns the length of the text read, or one of the QLINE_ values above.
+// Reads the next line into a CB_LINE buffer. Returns the length of the text read, or one of
+// the QLINE_ values above. A line too long for the buffer is passed over to its end, so that
+// it counts as one line; the buffer then holds its first CB_LINE - 1 characters.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);
