@@ -69,6 +69,18 @@ void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut) {
         pszOut[cch] = '\0';
 }
 
+void TrimSymbol(char* pszSymbol) {
+    auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t cch = std::strlen(pszSymbol);
+    while (cch > 0 && is_blank(pszSymbol[cch - 1]))
+        --cch;
+    std::size_t cchLead = 0;
+    while (cchLead < cch && is_blank(pszSymbol[cchLead]))
+        ++cchLead;
+    std::memmove(pszSymbol, pszSymbol + cchLead, cch - cchLead);
+    pszSymbol[cch - cchLead] = '\0';
+}
+
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol) {
     const char* pszProblem = SymbolProblem(pszSymbol);
     if (!pszProblem)

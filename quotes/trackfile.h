@@ -18,6 +18,10 @@ constexpr const char* TRACK_EXT = ".QTS";
 // Shows a movable message box with an OK button owned by hwndOwner.
 void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon);
 
+// Takes the blanks (spaces and tabs) off both ends of a typed symbol, in place, so that
+// "csco " and "CSCO" name one track; called before the symbol is checked or stored.
+void TrimSymbol(char* pszSymbol);
+
 // 1 when the symbol can name a track file. Otherwise shows a box that names the symbol and
 // says why (caption "Open file error") and returns 0; no file is touched.
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol);

@@ -7,6 +7,7 @@
 #include "draw_inputs.h"
 #include "file_bytes.h"
 #include "main_window.h"
+#include "profiles.h"
 #include "readout_window.h"
 #include "recording.h"
 #include "res_ids.h"
@@ -163,6 +164,28 @@ TEST_F(TrackCommands, AMissingTrackKeepsTheLoadedOneAndItsName) {
     EXPECT_STREQ(szSymbolShow, "IBM");
     EXPECT_EQ(lNumOfLines, days);
     EXPECT_EQ(ulShowChart, PICTURE_FULLCHART);
+}
+
+// Blanks typed around a symbol are no part of it: " csco " imports into CSCO.QTS and is tracked
+// once, as CSCO.
+TEST_F(TrackCommands, BlanksAroundATypedSymbolAreTakenOff) {
+    choose_symbol(" \tcsco  ");
+    m_user.on_next_file_dialog(
+        [](FileDialogHands& hands) { hands.type_and_open({"quotes01.csv"}); });
+    m_user.answer_next(MBID_OK);
+    m_user.answer_next(MBID_NO);
+    command(IDM_IMPORTCSV);
+    ASSERT_TRUE(boxes_seen(2));
+    EXPECT_STREQ(szSymbolSelected, "CSCO");
+    EXPECT_EQ(m_user.boxes()[0].text, "Total 2 records for CSCO.");
+    EXPECT_EQ(track("CSCO").substr(0, 2), "2\n");
+    HINI hini = PrfOpenProfile(0, "quotara.ini");
+    ASSERT_NE(hini, 0u);
+    char keys[256] = {};
+    ULONG cb = sizeof keys;
+    ASSERT_TRUE(PrfQueryProfileData(hini, "*P Tracked S*", nullptr, keys, &cb));
+    PrfCloseProfile(hini);
+    EXPECT_EQ(std::string(keys, cb), std::string("CSCO\0\0", 6));
 }
 
 // A chart of the wrong symbol: an import whose track is too short for the average, answered
