@@ -2,8 +2,8 @@
 // while a chart is shown (its date, prices, volume and moving average), at the top of the
 // client beside that day and clear of the chart's title, with a thin line of its own marking
 // the day across both panels. Both are windows of their own, never part of the picture: the
-// draw thread, the printer and the export never see them. It finds the day through the same fit the
-// draw thread gives the client, on a presentation space of its own. Main thread only.
+// draw thread, the printer and the export never see them. It finds the day through the same
+// fit the draw thread gives the client, on a presentation space of its own. Main thread only.
 #pragma once
 
 #include "parm.h"

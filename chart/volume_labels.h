@@ -2,8 +2,8 @@
 // aligned on one column that starts at the label column, in the chart font's character box
 // wherever that box fits, and in a box made smaller just enough where it does not, so that
 // neighbouring labels never overlap (ascender to descender) and the price axis above never
-// cuts the top one (its em square above the baseline). The box
-// the caller selected is put back afterwards. Any thread that owns the presentation space.
+// cuts the top one (its em square above the baseline). The box the caller selected is put
+// back afterwards. Any thread that owns the presentation space.
 #pragma once
 
 #include "chart_geometry.h"

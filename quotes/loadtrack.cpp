@@ -75,6 +75,7 @@ int LoadTrack(HWND hwnd, const char* pszSymbol) {
     CopyText(szSymbolShow, CB_SYMBOL, pszSymbol);
     return 1;
 }
+
 void ReleaseTrack(void) {
     FreeBlock(pafLast, "pafLast");
     FreeBlock(palVolumn, "palVolumn");

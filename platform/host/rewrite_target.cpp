@@ -22,8 +22,6 @@ const char* kind_of(fs::file_type type) {
     switch (type) {
     case fs::file_type::directory:
         return "a folder";
-    case fs::file_type::not_found:
-        return "missing";
     case fs::file_type::character:
     case fs::file_type::block:
         return "a device";

@@ -40,7 +40,7 @@ total=$(window_named "QuotaraChart")
 [ -n "$total" ] || { echo "FAIL: no merge total"; exit 1; }
 keys_to "$total" Return
 question=$(window_named "Quotara")
-[ -n "$question" ] || { import -window root "$out/failed-load-no-question.png"; echo "FAIL: no question for the closing chart"; exit 1; }
+[ -n "$question" ] || { echo "FAIL: no question for the closing chart"; exit 1; }
 keys_to "$question" Return
 refusal=$(window_named "X Day Average")
 [ -n "$refusal" ] || { echo "FAIL: no box about the average"; exit 1; }
