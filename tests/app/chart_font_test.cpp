@@ -97,6 +97,11 @@ class ChartFont : public RunningProgram {
         EXPECT_TRUE(hands.press_ok());
     }
 
+    static RECTL measured_bounds() {
+        DRAWSTATE state{};
+        CopyDrawState(&Parm, &state);
+        return state.rclBounds;
+    }
     // Shows IBM's closing chart from the Chart menu; the sizing pass's bounds.
     RECTL show_closing_chart() {
         m_user.on_next_dialog([](testkit::DialogHands& hands) {
@@ -107,7 +112,7 @@ class ChartFont : public RunningProgram {
         EXPECT_TRUE(testkit::pump_until([] { return ulShowChart == PICTURE_CLOSINGCHART; }));
         EXPECT_TRUE(wait_for_picture());
         EXPECT_TRUE(settle());
-        return quotara_test::under_draw_lock([] { return Parm.DrawState.rclBounds; });
+        return measured_bounds();
     }
 
     testkit::ResolutionPin m_pin{96};
@@ -164,7 +169,7 @@ TEST_F(ChartFont, ANewFontMeasuresTheChartOnShowAfreshAndRedrawsIt) {
     font_command([](FontDialogHands& h) { choose(h, "DejaVu Sans", 24); });
     ASSERT_TRUE(wait_for_picture());
     ASSERT_TRUE(settle());
-    const RECTL after = quotara_test::under_draw_lock([] { return Parm.DrawState.rclBounds; });
+    const RECTL after = measured_bounds();
     EXPECT_GT(after.xRight, before.xRight);
 
     ASSERT_EQ(restart(), 1);

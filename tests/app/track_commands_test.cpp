@@ -12,7 +12,7 @@
 #include "recording.h"
 #include "res_ids.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -227,7 +227,7 @@ TEST_F(TrackCommands, ATrackTooShortForTheAverageKeepsTheChartOnShowWhole) {
     }));
     ASSERT_TRUE(wait_for_picture());
     ASSERT_TRUE(settle());
-    EXPECT_EQ(quotara_test::under_draw_lock([] { return std::string(Parm.szMessage); }), "");
+    EXPECT_FALSE(quotara_test::draw_flags().fMessage);
     ASSERT_TRUE(testkit::move_pointer(Parm.hwndClient, 250, 200));
     // IBM closes near $150, MSFT's two days above $430.
     EXPECT_TRUE(testkit::pump_until([] {

@@ -1,7 +1,7 @@
 // Reading a quote line: a line of text whole; a zero byte; and a line longer than any record,
 // which is one line however long it is, passed over to its end.
 #include "quote_test_support.h"
-#include "trackfile.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <string>
