@@ -1,11 +1,11 @@
 #include "key_script.h"
 
-#include "paths.h"
+#include "doscalls.h"
+#include "dosreadfile.h"
 #include "pmwin.h"
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE];
 USHORT usNumOfLines;
@@ -28,7 +28,7 @@ KEYFILERESULT ParseKeyFile(const char* pchData, std::size_t cb,
                            CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT* pusLines) {
     *pusLines = 0;
     if (std::memchr(pchData, '\0', cb) != nullptr)
-        return KEYFILE_REFUSED;
+        return KEYFILE_ZEROBYTE;
     std::size_t i = 0;
     USHORT usLines = 0;
     while (i < cb) {
@@ -94,35 +94,40 @@ void WipeKeyStrokes(void) {
     usNumOfLines = 0;
 }
 
-BOOL ReadKeyStrokes(PCSZ pszKeyFile) {
+namespace {
+
+void ShowKeyFileError(PCSZ pszFormat, PCSZ pszKeyFile) {
+    CHAR szText[360];
+    std::snprintf(szText, sizeof szText, pszFormat, pszKeyFile);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+}
+
+} // namespace
+
+KEYFILERESULT ReadKeyStrokes(PCSZ pszKeyFile) {
     WipeKeyStrokes();
-    CHAR szPath[512];
-    std::FILE* pfile = nullptr;
-    if (DosResolvePath(pszKeyFile, szPath, sizeof szPath))
-        pfile = std::fopen(szPath, "rb");
-    if (!pfile) {
-        CHAR szText[300];
-        std::snprintf(szText, sizeof szText, "Could not open file: %s", pszKeyFile);
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0,
-                      MB_OK | MB_ERROR | MB_MOVEABLE);
-        return 0;
+    CHAR achData[CBMAXKEYFILE];
+    ULONG cb = 0;
+    BOOL fMore = 0;
+    if (DosReadRegularFile(pszKeyFile, achData, sizeof achData, &cb, &fMore) != NO_ERROR) {
+        ShowKeyFileError("Could not open file: %s", pszKeyFile);
+        return KEYFILE_MISSING;
     }
-    std::vector<char> achData(CBMAXKEYFILE + 1);
-    const std::size_t cb = std::fread(achData.data(), 1, achData.size(), pfile);
-    std::fclose(pfile);
-    KEYFILERESULT result = KEYFILE_REFUSED;
-    if (cb <= CBMAXKEYFILE)
-        result = ParseKeyFile(achData.data(), cb, aachKeyStrokes, &usNumOfLines);
-    WipeMemory(achData.data(), achData.size());
+    KEYFILERESULT result =
+        fMore ? KEYFILE_REFUSED : ParseKeyFile(achData, cb, aachKeyStrokes, &usNumOfLines);
+    WipeMemory(achData, sizeof achData);
     CHAR szScript[MAXKEYSCRIPT + 1];
     if (result == KEYFILE_OK &&
         BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) < 0)
         result = KEYFILE_REFUSED;
     WipeMemory(szScript, sizeof szScript);
-    if (result != KEYFILE_OK) {
+    if (result != KEYFILE_OK)
         WipeKeyStrokes();
+    if (result == KEYFILE_ZEROBYTE)
+        ShowKeyFileError("The key file %s holds a zero byte: a key file is a text of keys, and "
+                         "nothing was typed.",
+                         pszKeyFile);
+    else if (result == KEYFILE_REFUSED)
         ShowTooManyKeys(HWND_DESKTOP);
-        return 0;
-    }
-    return 1;
+    return result;
 }
