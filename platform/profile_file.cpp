@@ -5,6 +5,7 @@
 #include "spooler_profile.h"
 
 #include "paths.h"
+#include "file_size_limit.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,6 +87,7 @@ bool read_all(int fd, std::string& out) {
 }
 
 bool write_all(int fd, const std::string& bytes) {
+    platform::host::fail_writes_past_file_size_limit();
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)
