@@ -41,6 +41,7 @@ struct DLRUN {
     ULONG idSession = 0;
     ULONG idCommand = 0;
     SessionEnd end = SessionEnd::Running;
+    BOOL fFollowUpStopped = 0; // ended at its limit
 };
 
 DLRUN run;
@@ -247,17 +248,14 @@ void SessionLimitTimer(HWND hwnd) {
                    static_cast<unsigned long>(dlOptions.ulSessionLimitMinutes));
 }
 
-// The follow-up command ran too long: its process group is ended and the schedule goes on.
+// The follow-up command ran too long: its process group is ended, and at its end the schedule
+// goes on.
 void FollowUpLimitTimer(HWND hwnd) {
     WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
     if (run.phase != DLPHASE_FOLLOWUP)
         return;
-    DosStopCommand(run.idCommand);
-    std::fprintf(stderr, "Follow-up command ended: it ran longer than %lu minutes\n",
-                 static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
-    TranscriptLine("follow-up command ended at its limit of %lu minutes",
-                   static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
-    FinishScheduled(hwnd);
+    // Its end comes at once, after what it wrote meanwhile.
+    run.fFollowUpStopped = DosStopCommand(run.idCommand) == NO_ERROR;
 }
 
 // Why nothing was typed, for the transcript.
@@ -445,9 +443,16 @@ void DLFollowUpEnded(HWND hwnd, ULONG idCommand, ULONG ulStatus) {
     if (run.phase != DLPHASE_FOLLOWUP || idCommand != run.idCommand)
         return;
     WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
-    std::fprintf(stderr, "Follow-up command exit status = %lu\n",
-                 static_cast<unsigned long>(ulStatus));
-    TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    if (run.fFollowUpStopped) {
+        std::fprintf(stderr, "Follow-up command ended: it ran longer than %lu minutes\n",
+                     static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+        TranscriptLine("follow-up command ended at its limit of %lu minutes",
+                       static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+    } else {
+        std::fprintf(stderr, "Follow-up command exit status = %lu\n",
+                     static_cast<unsigned long>(ulStatus));
+        TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    }
     FinishScheduled(hwnd);
 }
 

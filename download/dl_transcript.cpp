@@ -28,7 +28,7 @@ struct OUTPUTLINES {
     Filter filter = Filter::Text;
 };
 
-// Where a paste stands: keys of a line being typed, or its Enter typed and the program's
+// Where a paste stands: keys of a line being typed, or its line end typed and the program's
 // line end not seen yet.
 enum class Typing { None, Keys, AfterEnter };
 
@@ -41,8 +41,8 @@ struct TRANSCRIPT {
     unsigned long long cbOutputKept = 0;
     unsigned long long cbOutputLeftOut = 0; // past the bound
     Typing typing = Typing::None;
-    int cLineEndsToPass = 0;          // the terminal's own echo of the Enter
-    std::int64_t msTypingQuietAt = 0; // the Enter's moment plus the quiet time
+    int cLineEndsToPass = 0;          // the terminal's own echoes of typed line ends
+    std::int64_t msTypingQuietAt = 0; // the last line end's moment plus the quiet time
     unsigned long long cbTypingLeftOut = 0;
 };
 
@@ -161,12 +161,12 @@ std::size_t TakeTypedOutput(const char* pch, std::size_t cb) {
     while (transcript.typing != Typing::None && i < cb) {
         const char ch = pch[i++];
         transcript.cbTypingLeftOut++;
-        if (transcript.typing == Typing::AfterEnter && ch == '\n') {
-            if (transcript.cLineEndsToPass > 0)
-                transcript.cLineEndsToPass--;
-            else
-                EndTyping();
-        }
+        if (ch != '\n')
+            continue;
+        if (transcript.cLineEndsToPass > 0)
+            transcript.cLineEndsToPass--;
+        else if (transcript.typing == Typing::AfterEnter)
+            EndTyping();
     }
     return i;
 }
@@ -268,14 +268,17 @@ void TranscriptCommandOutput(const char* pch, std::size_t cb) {
         TakeOutput(transcript.command, pch, cb);
 }
 
-void TranscriptKeyTyped(BOOL fEnter, BOOL fEchoed) {
+void TranscriptKeyTyped(BOOL fLineEnd, BOOL fEchoed) {
     if (!transcript.fOpen)
         return;
-    if (transcript.typing == Typing::None)
+    if (transcript.typing == Typing::None) {
         FlushOutputLine(transcript.session); // what came before the first key is the prompt
-    if (fEnter) {
+        transcript.cLineEndsToPass = 0;
+    }
+    if (fLineEnd) {
         transcript.typing = Typing::AfterEnter;
-        transcript.cLineEndsToPass = fEchoed ? 1 : 0;
+        if (fEchoed)
+            transcript.cLineEndsToPass++;
         transcript.msTypingQuietAt = platform::clock::now_ms() + TYPINGQUIET_MS;
     } else {
         transcript.typing = Typing::Keys;

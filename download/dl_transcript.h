@@ -10,7 +10,8 @@
 // new one starts.
 //
 // Typing: from the first pasted key of a line until the program's next line end after that
-// line's Enter (at most 2 s after it, on the layer clock), no output is recorded whatever it
+// line's end (at most 2 s after it, on the layer clock; a terminal's own echo of a line end is
+// not the program's), no output is recorded whatever it
 // looks like, so neither an echo nor a program that redraws its line after each key brings a
 // piece of a password into the file; one line "[N bytes of output while keys were typed left
 // out]" stands in for it. Main thread.
@@ -32,9 +33,9 @@ void TranscriptLine(PCSZ pszFormat, ...) __attribute__((format(printf, 1, 2)));
 void TranscriptOutput(const char* pch, std::size_t cb);
 // What the follow-up command wrote (its standard output and error).
 void TranscriptCommandOutput(const char* pch, std::size_t cb);
-// A pasted key was typed into the session: fEnter for an Enter, fEchoed when the terminal
-// echoes typing itself (its echo of the Enter is then one line end more to pass).
-void TranscriptKeyTyped(BOOL fEnter, BOOL fEchoed);
+// A pasted key was typed into the session: fLineEnd for Enter or a line feed, fEchoed when the
+// terminal echoes typing itself (its echo of that line end is then one line end more to pass).
+void TranscriptKeyTyped(BOOL fLineEnd, BOOL fEchoed);
 // The pasted script's pieces of three keys or more (split at Enter, line feed and Tab) are blanked
 // out of every output line from now on, in case a program echoes one later. The pieces are
 // wiped when the transcript ends.

@@ -146,8 +146,8 @@ void type_next_key(Session& session) {
     }
     char key = session.keys_to_type.front();
     session.keys_to_type.erase(0, 1);
-    const bool is_enter = key == '\r';
-    if (is_enter)
+    const bool is_line_end = key == '\r' || key == '\n';
+    if (key == '\r')
         session.screen->type_key(TerminalKey::Enter);
     else if (key == '\t')
         session.screen->type_key(TerminalKey::Tab);
@@ -155,7 +155,7 @@ void type_next_key(Session& session) {
         send_to_program(session, std::string_view(&key, 1)); // the byte as it stands
     const ULONG echoed = session.process.echoes_typing() ? 1 : 0;
     key = '\0';
-    tell(session, is_enter ? SESSION_EVENT_ENTER : SESSION_EVENT_KEY, echoed);
+    tell(session, is_line_end ? SESSION_EVENT_ENTER : SESSION_EVENT_KEY, echoed);
 }
 
 void paste(Session& session) {

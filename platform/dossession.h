@@ -96,9 +96,9 @@ using PFNSESSIONOUTPUT = void (*)(PVOID pUser, PCSZ pchBytes, ULONG cb);
 APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUser);
 
 // Events of a session, as they happen, on the GUI thread (never the keys themselves):
-// SESSION_EVENT_KEY and SESSION_EVENT_ENTER when a pasted key, or a pasted Enter, has been
-// typed into the program (ulDetail 1 when the terminal echoes typing itself, so that the echo
-// of an Enter is a line end the program did not write); SESSION_EVENT_ENDED when the program
+// SESSION_EVENT_KEY and SESSION_EVENT_ENTER when a pasted key, or a pasted line end (Enter or
+// a line feed), has been typed into the program (ulDetail 1 when the terminal echoes typing
+// itself, so that the echo of a line end is one the program did not write); SESSION_EVENT_ENDED when the program
 // ended by itself and SESSION_EVENT_HUNG_UP when its window was closed or the session stopped
 // (one of the two, once, when the window goes).
 constexpr ULONG SESSION_EVENT_KEY = 1;
