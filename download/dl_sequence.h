@@ -16,13 +16,13 @@
 #include "pmtypes.h"
 
 // Timers of the client window.
-constexpr ULONG ID_SESSIONTIMER = 1;      // one delay after the start delay: the session's window
-constexpr ULONG ID_LOADTIMER = 2;         // one more delay: the key playback
-constexpr ULONG ID_ENDTIMER = 3;          // every 10 s: has the session ended?
-constexpr ULONG ID_DLTIMER = 5;           // every second: has the armed moment passed?
-constexpr ULONG ID_AUTOSTARTTIMER = 6;    // 30 s after creation with the automatic start
-constexpr ULONG ID_STARTDELAYTIMER = 7;   // the first delay after the session start
-constexpr ULONG ID_SESSIONLIMITTIMER = 8; // a session running too long is hung up
+constexpr ULONG ID_SESSIONTIMER = 1;       // one delay after the start delay: the session's window
+constexpr ULONG ID_LOADTIMER = 2;          // one more delay: the key playback
+constexpr ULONG ID_ENDTIMER = 3;           // every 10 s: has the session ended?
+constexpr ULONG ID_DLTIMER = 5;            // every second: has the armed moment passed?
+constexpr ULONG ID_AUTOSTARTTIMER = 6;     // 30 s after creation with the automatic start
+constexpr ULONG ID_STARTDELAYTIMER = 7;    // the first delay after the session start
+constexpr ULONG ID_SESSIONLIMITTIMER = 8;  // a session running too long is hung up
 constexpr ULONG ID_FOLLOWUPLIMITTIMER = 9; // a follow-up command running too long is ended
 constexpr ULONG ENDCHECK_MS = 10000;
 constexpr ULONG DLCHECK_MS = 1000;

@@ -176,12 +176,13 @@ std::size_t TakeTypedOutput(const char* pch, std::size_t cb) {
 std::string TranscriptKey(const std::string& strName) {
     const std::size_t cchPrefix = sizeof szPrefix - 1;
     const std::size_t cchMoment = 15; // YYYYMMDD-HHMMSS
-    if (strName.size() < cchPrefix + cchMoment + 4 || strName.compare(0, cchPrefix, szPrefix) != 0 ||
+    if (strName.size() < cchPrefix + cchMoment + 4 ||
+        strName.compare(0, cchPrefix, szPrefix) != 0 ||
         strName.compare(strName.size() - 4, 4, ".txt") != 0)
         return "";
     const std::string strMoment = strName.substr(cchPrefix, cchMoment);
-    std::string strNumber = strName.substr(cchPrefix + cchMoment, strName.size() - 4 - cchPrefix -
-                                                                      cchMoment);
+    std::string strNumber =
+        strName.substr(cchPrefix + cchMoment, strName.size() - 4 - cchPrefix - cchMoment);
     for (std::size_t i = 0; i < cchMoment; i++)
         if (i == 8 ? strMoment[i] != '-' : !(strMoment[i] >= '0' && strMoment[i] <= '9'))
             return "";

@@ -12,9 +12,9 @@ namespace {
 constexpr CHAR szTimeHeader[] = "          TIME            ";
 constexpr CHAR szKeyHeader[] = "           KEY            ";
 constexpr LONG lRuleLength = 52;
-constexpr LONG lKeyColumn = 40;   // characters from a column's left to its key files
-constexpr LONG lColumnGap = 4;    // characters between two columns
-constexpr LONG lHeaderRows = 3;   // the header, the rule and a row's worth of margin
+constexpr LONG lKeyColumn = 40; // characters from a column's left to its key files
+constexpr LONG lColumnGap = 4;  // characters between two columns
+constexpr LONG lHeaderRows = 3; // the header, the rule and a row's worth of margin
 constexpr CHAR chBoxHorizontal = static_cast<CHAR>(196); // code page 850
 constexpr LONG LCID_LISTINGFONT = 1; // the half chart font's id: one of the two at a time
 
@@ -77,9 +77,8 @@ LONG BestColumns(LONG lEntries, LONG lPitch, LONG C, LONG H, const WINSIZE& wi) 
         const LONG lRows = (lEntries + lColumns - 1) / lColumns;
         const double dWidth = static_cast<double>(lColumns * lPitch * C);
         const double dHeight = static_cast<double>((lRows + lHeaderRows) * H);
-        const double dScale =
-            std::min({1.0, std::max<SHORT>(wi.cxClient, 1) / dWidth,
-                      std::max<SHORT>(wi.cyClient, 1) / dHeight});
+        const double dScale = std::min({1.0, std::max<SHORT>(wi.cxClient, 1) / dWidth,
+                                        std::max<SHORT>(wi.cyClient, 1) / dHeight});
         if (dScale > dBest) {
             dBest = dScale;
             lBest = lColumns;

@@ -29,7 +29,6 @@ namespace {
 constexpr USHORT IDX_EXE = 1;
 constexpr PCSZ pszErrorCaption = "Error Messages";
 
-
 // The profile and the tracks hold the user's own data once installed: a copy that is there
 // already is kept, the program files are replaced.
 BOOL IsUserFile(USHORT usModule) {

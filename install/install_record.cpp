@@ -68,8 +68,8 @@ const RECORDLINE* FindLine(PCSZ pszName) {
 APIRET LockInstallRecord(PCSZ pszDir, ULONG ulWaitMs) {
     UnlockInstallRecord();
     strRecordPath = std::string(pszDir) + pszInstallRecord;
-    const APIRET rc = DosLockFile(strRecordPath.c_str(), FLK_EXCLUSIVE | FLK_CREATE, ulWaitMs,
-                                  &hlockRecord);
+    const APIRET rc =
+        DosLockFile(strRecordPath.c_str(), FLK_EXCLUSIVE | FLK_CREATE, ulWaitMs, &hlockRecord);
     if (rc != NO_ERROR) {
         hlockRecord = 0;
         return rc;

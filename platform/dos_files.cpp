@@ -4,8 +4,8 @@
 #include "doscalls.h"
 
 #include "error_codes.h"
-#include "paths.h"
 #include "file_size_limit.h"
+#include "paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,8 +3,8 @@
 #include "dosprivatefile.h"
 
 #include "doscalls.h"
-#include "paths.h"
 #include "file_size_limit.h"
+#include "paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

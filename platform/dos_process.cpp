@@ -178,9 +178,8 @@ APIRET start_command(PCSZ command, HWND hwndNotify, ULONG msgEnded, PFNCOMMANDOU
     std::string text = command;
     char* argv[] = {shell.data(), dash_c.data(), text.data(), nullptr};
     pid_t pid = -1;
-    const bool is_spawned =
-        is_prepared &&
-        posix_spawn(&pid, shell.c_str(), setup.actions(), setup.attributes(), argv, environ) == 0;
+    const bool is_spawned = is_prepared && posix_spawn(&pid, shell.c_str(), setup.actions(),
+                                                       setup.attributes(), argv, environ) == 0;
     if (pipe_fds[1] >= 0)
         close(pipe_fds[1]); // the command holds the writing end now
     if (!is_spawned)

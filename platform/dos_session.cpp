@@ -43,7 +43,7 @@ struct Session {
     QPointer<QSocketNotifier> output_ready;
     QPointer<QSocketNotifier> input_ready;
     QPointer<QSocketNotifier> exited;
-    std::string to_program;      // bytes the terminal has not taken yet
+    std::string to_program;   // bytes the terminal has not taken yet
     std::string keys_to_type; // the rest of a paste
     bool is_pasting = false;
     bool is_hung_up = false;

@@ -98,9 +98,9 @@ APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUse
 // Events of a session, as they happen, on the GUI thread (never the keys themselves):
 // SESSION_EVENT_KEY and SESSION_EVENT_ENTER when a pasted key, or a pasted line end (Enter or
 // a line feed), has been typed into the program (ulDetail 1 when the terminal echoes typing
-// itself, so that the echo of a line end is one the program did not write); SESSION_EVENT_ENDED when the program
-// ended by itself and SESSION_EVENT_HUNG_UP when its window was closed or the session stopped
-// (one of the two, once, when the window goes).
+// itself, so that the echo of a line end is one the program did not write); SESSION_EVENT_ENDED
+// when the program ended by itself and SESSION_EVENT_HUNG_UP when its window was closed or the
+// session stopped (one of the two, once, when the window goes).
 constexpr ULONG SESSION_EVENT_KEY = 1;
 constexpr ULONG SESSION_EVENT_ENTER = 2;
 constexpr ULONG SESSION_EVENT_ENDED = 3;

@@ -4,8 +4,8 @@
 
 #include "spooler_profile.h"
 
-#include "paths.h"
 #include "file_size_limit.h"
+#include "paths.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -3,9 +3,9 @@
 #include "pmshell.h"
 
 #include "desktop_entry.h"
+#include "file_size_limit.h"
 #include "handle_table.h"
 #include "paths.h"
-#include "file_size_limit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

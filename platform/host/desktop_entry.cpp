@@ -123,7 +123,11 @@ std::optional<std::string> exec_program(std::string_view exec) {
             continue;
         }
         const char next = exec[++i];
-        unescaped += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        unescaped += next == 's'   ? ' '
+                     : next == 'n' ? '\n'
+                     : next == 't' ? '\t'
+                     : next == 'r' ? '\r'
+                                   : next;
     }
     std::string program;
     std::size_t i = unescaped.find_first_not_of(' ');

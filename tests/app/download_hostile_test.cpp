@@ -72,8 +72,7 @@ TEST_F(HostileDownload, KeyFilesThatAreNotTextFilesTypeNothingAndTheTranscriptSa
         std::string box;
         std::string reason;
     } cases[] = {
-        {"fifo", "Could not open file: fifo",
-         "no keys pasted: key file fifo could not be opened"},
+        {"fifo", "Could not open file: fifo", "no keys pasted: key file fifo could not be opened"},
         {"folder", "Could not open file: folder",
          "no keys pasted: key file folder could not be opened"},
         {"missing.txt", "Could not open file: missing.txt",
@@ -150,7 +149,6 @@ TEST_F(HostileDownload, OutputWhileKeysAreTypedIsLeftOutOfTheTranscriptOfAnEchoi
     EXPECT_EQ(text.find("xy"), std::string::npos) << text;
     EXPECT_NE(text.find("bytes of output while keys were typed left out]"), std::string::npos)
         << text;
-
 }
 
 TEST_F(HostileDownload, OutputWhileKeysAreTypedIsLeftOutOfTheTranscriptOfARedrawingProgram) {
@@ -188,9 +186,8 @@ TEST_F(HostileDownload, AFollowUpCommandIsEndedAtItsLimitAndTheNextEntryRuns) {
     ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
     advance(ENDCHECK_MS);
     ASSERT_TRUE(wait_phase(DLPHASE_FOLLOWUP));
-    ASSERT_TRUE(testkit::pump_until([&] {
-        return m_folder.exists("sleep.pid") && m_folder.read("sleep.pid").size() > 1;
-    }));
+    ASSERT_TRUE(testkit::pump_until(
+        [&] { return m_folder.exists("sleep.pid") && m_folder.read("sleep.pid").size() > 1; }));
     const pid_t sleeper = std::stoi(m_folder.read("sleep.pid"));
     const std::string first = TranscriptFileName();
 

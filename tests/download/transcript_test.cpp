@@ -37,7 +37,7 @@ TEST_F(Transcript, OutputStopsAtTenMegabytesWithOneLineForTheRest) {
     const std::string line = std::string(99, 'a') + "\n";
     std::string burst;
     for (int i = 0; i < 1024; i++)
-        burst += line; // 100 KiB
+        burst += line;            // 100 KiB
     for (int i = 0; i < 120; i++) // 12 000 KiB
         TranscriptOutput(burst.data(), burst.size());
     TranscriptCommandOutput("more\n", 5);

@@ -215,9 +215,9 @@ TEST_F(BatchInstall, UninstallRemovesOnlyTheFilesItInstalledAndOnlyItsOwnEntry) 
     ASSERT_EQ(run.exit_code, 0) << run.out;
     EXPECT_EQ(read_file(other / "README.TXT"), "the user's own notes\n");
     EXPECT_EQ(read_file(other / "QUOTARA.HLP"), "the user's own help\n");
-    EXPECT_NE(run.out.find("Kept " + (other / "README.TXT").string() +
-                           ": Quotara did not install it\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("Kept " + (other / "README.TXT").string() + ": Quotara did not install it\n"),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("Removed"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("The desktop entry for Quotara starts another copy of it; it stays.\n"),

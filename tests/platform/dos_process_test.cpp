@@ -125,8 +125,8 @@ TEST_F(DosProcessTest, OutputGoesToTheHookAndAStopEndsTheWholeGroup) {
     g_ended.clear();
     output.clear();
 
-    ASSERT_EQ(DosStartCommandWithOutput("sleep 120 & echo $!; wait", m_hwnd, kEndedMessage,
-                                        collect, &output, &id),
+    ASSERT_EQ(DosStartCommandWithOutput("sleep 120 & echo $!; wait", m_hwnd, kEndedMessage, collect,
+                                        &output, &id),
               NO_ERROR);
     ASSERT_TRUE(testkit::pump_until([&] { return output.find('\n') != std::string::npos; }));
     const pid_t sleeper = std::stoi(output);
