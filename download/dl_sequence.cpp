@@ -262,7 +262,9 @@ void FollowUpLimitTimer(HWND hwnd) {
 PCSZ KeyFileResultText(KEYFILERESULT result) {
     switch (result) {
     case KEYFILE_MISSING:
-        return "could not be opened (missing, not a regular file, or unreadable)";
+        return "is missing";
+    case KEYFILE_UNREADABLE:
+        return "could not be read: it is not a regular file, or it may not be read";
     case KEYFILE_ZEROBYTE:
         return "was refused: it holds a zero byte";
     case KEYFILE_REFUSED:

@@ -109,9 +109,11 @@ KEYFILERESULT ReadKeyStrokes(PCSZ pszKeyFile) {
     CHAR achData[CBMAXKEYFILE];
     ULONG cb = 0;
     BOOL fMore = 0;
-    if (DosReadRegularFile(pszKeyFile, achData, sizeof achData, &cb, &fMore) != NO_ERROR) {
+    const APIRET rc = DosReadRegularFile(pszKeyFile, achData, sizeof achData, &cb, &fMore);
+    if (rc != NO_ERROR) {
         ShowKeyFileError("Could not open file: %s", pszKeyFile);
-        return KEYFILE_MISSING;
+        return rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND ? KEYFILE_MISSING
+                                                                        : KEYFILE_UNREADABLE;
     }
     KEYFILERESULT result =
         fMore ? KEYFILE_REFUSED : ParseKeyFile(achData, cb, aachKeyStrokes, &usNumOfLines);

@@ -23,9 +23,10 @@ extern USHORT usNumOfLines;
 
 enum KEYFILERESULT {
     KEYFILE_OK,
-    KEYFILE_REFUSED,  // more than 64 lines or more than 128 keys
-    KEYFILE_ZEROBYTE, // a zero byte: not a text of keys
-    KEYFILE_MISSING,  // not there, not a regular file, or it cannot be read
+    KEYFILE_REFUSED,    // more than 64 lines or more than 128 keys
+    KEYFILE_ZEROBYTE,   // a zero byte: not a text of keys
+    KEYFILE_MISSING,    // not there
+    KEYFILE_UNREADABLE, // not a regular file, or it may not or cannot be read
 };
 
 // Splits cb bytes of a key file into lines (each terminated) and counts them.

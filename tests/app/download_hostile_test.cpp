@@ -72,11 +72,12 @@ TEST_F(HostileDownload, KeyFilesThatAreNotTextFilesTypeNothingAndTheTranscriptSa
         std::string box;
         std::string reason;
     } cases[] = {
-        {"fifo", "Could not open file: fifo", "no keys pasted: key file fifo could not be opened"},
+        {"fifo", "Could not open file: fifo",
+         "no keys pasted: key file fifo could not be read: it is not a regular file"},
         {"folder", "Could not open file: folder",
-         "no keys pasted: key file folder could not be opened"},
+         "no keys pasted: key file folder could not be read: it is not a regular file"},
         {"missing.txt", "Could not open file: missing.txt",
-         "no keys pasted: key file missing.txt could not be opened"},
+         "no keys pasted: key file missing.txt is missing"},
         {"zero.txt",
          "The key file zero.txt holds a zero byte: a key file is a text of keys, and nothing "
          "was typed.",
