@@ -391,10 +391,8 @@ void DLPlayKeys(HWND hwnd) {
         TranscriptLine("no keys pasted: key file %s %s", run.szKeyFile, KeyFileResultText(result));
         return;
     }
-    CHAR szScript[MAXKEYSCRIPT + 1];
-    if (BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) >= 0)
-        TranscriptRedact(szScript);
-    WipeMemory(szScript, sizeof szScript);
+    if (cchKeyScript >= 0)
+        TranscriptRedact(szKeyScript);
     const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
     if (ulKeys == 0) {

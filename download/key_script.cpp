@@ -9,6 +9,8 @@
 
 CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE];
 USHORT usNumOfLines;
+CHAR szKeyScript[MAXKEYSCRIPT + 1];
+LONG cchKeyScript = -1;
 
 namespace {
 
@@ -92,6 +94,8 @@ void ShowTooManyKeys(HWND hwndOwner) {
 void WipeKeyStrokes(void) {
     WipeMemory(aachKeyStrokes, sizeof aachKeyStrokes);
     usNumOfLines = 0;
+    WipeMemory(szKeyScript, sizeof szKeyScript);
+    cchKeyScript = -1;
 }
 
 namespace {
@@ -118,11 +122,10 @@ KEYFILERESULT ReadKeyStrokes(PCSZ pszKeyFile) {
     KEYFILERESULT result =
         fMore ? KEYFILE_REFUSED : ParseKeyFile(achData, cb, aachKeyStrokes, &usNumOfLines);
     WipeMemory(achData, sizeof achData);
-    CHAR szScript[MAXKEYSCRIPT + 1];
     if (result == KEYFILE_OK &&
-        BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) < 0)
+        (cchKeyScript =
+             BuildKeyScript(aachKeyStrokes, usNumOfLines, szKeyScript, sizeof szKeyScript)) < 0)
         result = KEYFILE_REFUSED;
-    WipeMemory(szScript, sizeof szScript);
     if (result != KEYFILE_OK)
         WipeKeyStrokes();
     if (result == KEYFILE_ZEROBYTE)

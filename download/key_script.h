@@ -20,6 +20,10 @@ constexpr ULONG MAXKEYSCRIPT = 128;
 
 extern CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE]; // the lines of the key file last read
 extern USHORT usNumOfLines;
+// The script of those lines, built once when they are read; cchKeyScript is its length, or -1
+// while no key file is read.
+extern CHAR szKeyScript[MAXKEYSCRIPT + 1];
+extern LONG cchKeyScript;
 
 enum KEYFILERESULT {
     KEYFILE_OK,
@@ -38,16 +42,17 @@ KEYFILERESULT ParseKeyFile(const char* pchData, std::size_t cb,
 LONG BuildKeyScript(const CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT usLines, CHAR* pszScript,
                     std::size_t cb);
 
-// Reads the key file into aachKeyStrokes and usNumOfLines: KEYFILE_OK when read. A file that
-// is missing, is no regular file or cannot be read shows "Could not open file: %s"; a file
-// with a zero byte shows a message of its own; a file too long shows the 128-keys message
-// (all owned by the desktop, title "Quotara", error icon); each leaves no line.
+// Reads the key file into aachKeyStrokes and usNumOfLines and builds its script into
+// szKeyScript: KEYFILE_OK when read. A file that is missing, is no regular file or cannot be
+// read shows "Could not open file: %s"; a file with a zero byte shows a message of its own; a
+// file too long shows the 128-keys message (all owned by the desktop, title "Quotara", error
+// icon); each leaves no line.
 KEYFILERESULT ReadKeyStrokes(PCSZ pszKeyFile);
 
 // The 128-keys message, owned by hwndOwner.
 void ShowTooManyKeys(HWND hwndOwner);
 
-// Overwrites the lines read (they may hold a password) and forgets them.
+// Overwrites the lines read and their script (they may hold a password) and forgets them.
 void WipeKeyStrokes(void);
 
 // Overwrites cb bytes in a way the compiler keeps.

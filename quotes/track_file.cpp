@@ -1,0 +1,173 @@
+#include "track_file.h"
+
+#include "paths.h"
+#include "pmwin.h"
+#include "quote_text.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon) {
+    WinMessageBox(HWND_DESKTOP, hwndOwner, pszText, pszCaption, 0, MB_OK | MB_MOVEABLE | flIcon);
+}
+
+namespace {
+
+// Why a symbol cannot name a file in the current folder, or null when it can.
+const char* SymbolProblem(const char* pszSymbol) {
+    const std::size_t cch = std::strlen(pszSymbol);
+    if (cch == 0)
+        return "it is empty";
+    if (cch > CCH_SYMBOL_MAX)
+        return "it is longer than 75 characters";
+    for (const char* p = pszSymbol; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '/')
+            return "it holds \"/\"";
+        if (c == '\\')
+            return "it holds \"\\\"";
+        if (c == ':')
+            return "it holds \":\"";
+        if (c < 0x20 || c == 0x7f)
+            return "it holds a control character";
+    }
+    if (std::strcmp(pszSymbol, ".") == 0 || std::strcmp(pszSymbol, "..") == 0)
+        return "it names a folder";
+    if (pszSymbol[0] == '.')
+        return "it starts with \".\"";
+    return nullptr;
+}
+
+std::string ShowableSymbol(const char* pszSymbol) {
+    char szText[4 * CB_FILENAME * 2];
+    ShowableText(pszSymbol, szText, sizeof szText);
+    return szText;
+}
+
+} // namespace
+
+void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::size_t cch = 0;
+    for (const char* p = pszText; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool is_control = c < 0x20 || c == 0x7f;
+        if (cch + (is_control ? 4 : 1) >= cbOut)
+            break;
+        if (is_control) {
+            pszOut[cch++] = '\\';
+            pszOut[cch++] = 'x';
+            pszOut[cch++] = hex[c >> 4];
+            pszOut[cch++] = hex[c & 0xf];
+        } else {
+            pszOut[cch++] = *p;
+        }
+    }
+    if (cbOut)
+        pszOut[cch] = '\0';
+}
+
+int CheckSymbol(HWND hwndOwner, const char* pszSymbol) {
+    const char* pszProblem = SymbolProblem(pszSymbol);
+    if (!pszProblem)
+        return 1;
+    const std::string text = "Can't use the symbol \"" + ShowableSymbol(pszSymbol) +
+                             "\" as a track file name: " + pszProblem + ".";
+    ShowQuoteBox(hwndOwner, text.c_str(), "Open file error", MB_ERROR);
+    return 0;
+}
+
+int MakeTrackFileName(HWND hwndOwner, const char* pszSymbol, const char* pszExt, char* pszName) {
+    if (!CheckSymbol(hwndOwner, pszSymbol))
+        return 0;
+    if (std::strlen(pszSymbol) + std::strlen(pszExt) >= CB_FILENAME) {
+        const std::string text = "Can't use the symbol \"" + ShowableSymbol(pszSymbol) +
+                                 "\" as a track file name: the name is too long.";
+        ShowQuoteBox(hwndOwner, text.c_str(), "Open file error", MB_ERROR);
+        return 0;
+    }
+    std::strcpy(pszName, pszSymbol);
+    std::strcat(pszName, pszExt);
+    return 1;
+}
+
+int ResolveProgramPath(const char* pszName, char* pszHost, unsigned long cbHost) {
+    return DosResolvePath(pszName, pszHost, cbHost);
+}
+
+std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHostName,
+                           unsigned long cbHost) {
+    char szHost[4096];
+    if (!ResolveProgramPath(pszName, szHost, sizeof szHost))
+        return nullptr;
+    std::error_code ec;
+    const auto type = std::filesystem::status(szHost, ec).type();
+    // A folder opens for reading on this system and reads as an empty file; a device or a
+    // pipe may never end. Only a regular file, or one about to be created, is a track or
+    // capture file.
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        return nullptr;
+    if (pszHostName && cbHost) {
+        if (std::strlen(szHost) >= cbHost)
+            return nullptr;
+        std::strcpy(pszHostName, szHost);
+    }
+    return std::fopen(szHost, pszMode);
+}
+
+int ReadQuoteLine(std::FILE* pf, char* pszLine) {
+    // The buffer is filled with a byte that is not zero first, so that a zero byte read from
+    // the file can be told from the terminator fgets writes after the text.
+    std::memset(pszLine, 1, CB_LINE);
+    if (!std::fgets(pszLine, CB_LINE, pf))
+        return std::ferror(pf) ? QLINE_ERROR : QLINE_END;
+    const std::size_t cch = std::strlen(pszLine);
+    // fgets stops only after a line end, a full buffer or the end of the file; a text that
+    // ends otherwise went on past a zero byte.
+    if (cch == CB_LINE - 1 || (cch > 0 && pszLine[cch - 1] == '\n'))
+        return static_cast<int>(cch);
+    if (!std::feof(pf) ||
+        std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
+        return QLINE_DAMAGED;
+    return static_cast<int>(cch);
+}
+
+int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,
+                      float fChangeBid, float fOpenAsked, float fHigh, float fLow, LONG lVolume) {
+    char szRecord[4 * CB_LINE];
+    std::size_t cch = 0;
+    auto append = [&](const char* psz) {
+        const std::size_t n = std::strlen(psz);
+        if (cch + n < sizeof szRecord) {
+            std::memcpy(szRecord + cch, psz, n);
+            cch += n;
+        } else {
+            cch = sizeof szRecord;
+        }
+    };
+    auto append_price = [&](float f) {
+        char szPrice[CB_LINE];
+        FormatPrice(szPrice, sizeof szPrice, f);
+        append(",");
+        append(szPrice);
+    };
+    append(pszDate);
+    append(",");
+    append(pszTime);
+    append_price(fLast);
+    append_price(fChangeBid);
+    append_price(fOpenAsked);
+    append_price(fHigh);
+    append_price(fLow);
+    char szVolume[16];
+    std::snprintf(szVolume, sizeof szVolume, ",%d\n", static_cast<int>(lVolume));
+    append(szVolume);
+    if (cch >= CB_LINE)
+        return 0;
+    std::memcpy(pszRecord, szRecord, cch);
+    pszRecord[cch] = '\0';
+    return 1;
+}
