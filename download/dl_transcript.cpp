@@ -293,7 +293,7 @@ void TranscriptRedact(PCSZ pszScript) {
     for (PCSZ pch = pszScript;; pch++) {
         if (*pch == '\0' || *pch == '\r' || *pch == '\n' || *pch == '\t') {
             // One- and two-key pieces are menu choices ("j", "e"), not secrets; blanking them
-            // would blank the whole screen. The typing rule above keeps them out.
+            // would blank the whole screen; the typing rule keeps them out.
             if (strPiece.size() >= 3)
                 transcript.astrSecrets.push_back(strPiece);
             Wipe(strPiece);

@@ -66,10 +66,13 @@ void retire(std::unique_ptr<QSocketNotifier>& notifier) {
     }
 }
 
-// Reads what is there without waiting (a child the command left behind may hold the pipe).
-void read_output(RunningCommand& command) {
+// Reads what is there without waiting (a child the command left behind may hold the pipe),
+// at most max_reads buffers, so that a flood cannot hold the thread: the notifier tells again.
+constexpr int k_reads_while_running = 16;
+constexpr int k_reads_at_the_end = 256; // what the command wrote last, up to a megabyte
+void read_output(RunningCommand& command, int max_reads) {
     char buffer[4096];
-    while (command.output_fd >= 0) {
+    for (int reads = 0; reads < max_reads && command.output_fd >= 0; reads++) {
         const ssize_t got = read(command.output_fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
@@ -89,7 +92,7 @@ void read_output(RunningCommand& command) {
 void output_ready(ULONG id) {
     auto it = commands().find(id);
     if (it != commands().end())
-        read_output(*it->second);
+        read_output(*it->second, k_reads_while_running);
 }
 
 void command_ended(ULONG id) {
@@ -106,7 +109,7 @@ void command_ended(ULONG id) {
     const ULONG status = reaped > 0 ? exit_status_of(wait_status) : 255u;
     const HWND notify = it->second->notify;
     const ULONG message = it->second->message;
-    read_output(*it->second);
+    read_output(*it->second, k_reads_at_the_end);
     retire(it->second->output_ready);
     retire(it->second->ended);
     commands().erase(it);
@@ -154,10 +157,6 @@ class SpawnSetup {
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
 };
-
-} // namespace
-
-namespace {
 
 APIRET start_command(PCSZ command, HWND hwndNotify, ULONG msgEnded, PFNCOMMANDOUTPUT pfnOutput,
                      PVOID pUser, ULONG* pidCommand) {
