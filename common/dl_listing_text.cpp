@@ -16,7 +16,7 @@ void DLListingRowText(LONGLONG lTime, PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* ps
                       std::size_t cb) {
     CHAR szTime[32];
     DLTimeText(lTime, szTime, sizeof szTime);
-    CHAR szKey[160];
+    CHAR szKey[CCHDLLISTINGKEY];
     DLListingKeyText(pszKeyFile, uchRepeat, szKey, sizeof szKey);
     std::snprintf(pszText, cb, "%s  %s", szTime, szKey);
 }

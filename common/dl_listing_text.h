@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+constexpr std::size_t CCHDLLISTINGKEY = 160; // a key column's text and its zero
+
 // The key column: the key file, and for a repeating entry its rule after it in parentheses
 // ("keys.txt (Every day)").
 void DLListingKeyText(PCSZ pszKeyFile, UCHAR uchRepeat, CHAR* pszText, std::size_t cb);

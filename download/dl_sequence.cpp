@@ -29,6 +29,9 @@ BOOL bManualDL;
 
 namespace {
 
+// Why a session ended, for the transcript.
+enum class SessionEnd { Running, ProgramEnded, WindowClosed, Limit, Quit };
+
 // The download that runs: what it started with, so that arming another entry or choosing
 // another key file meanwhile changes nothing of it.
 struct DLRUN {
@@ -39,11 +42,12 @@ struct DLRUN {
     LONGLONG lEntryTime = 0; // the schedule entry that runs (scheduled downloads)
     ULONG idSession = 0;
     ULONG idCommand = 0;
-    BOOL fOneShot = 0;   // a download of its own (DLStartOneShot)
-    HWND hwndNotify = 0; // told when a download of its own is over
+    SessionEnd end = SessionEnd::Running;
+    BOOL fFollowUpStopped = 0; // ended at its limit
+    BOOL fOneShot = 0;         // a download of its own (DLStartOneShot)
+    HWND hwndNotify = 0;       // told when a download of its own is over
     ULONG ulLimitMinutes = 0;
     CHAR szTranscript[CCHTRANSCRIPTNAME] = {};
-    BOOL fHungUp = 0;     // hung up at the session limit
     BOOL fKeysFailed = 0; // the key file could not be read or was refused
     ULONG ulStatus = 0;   // the follow-up's exit status
 };
@@ -66,8 +70,8 @@ void PostCommand(USHORT usCommand) {
 }
 
 void StopTimers(HWND hwnd) {
-    for (ULONG ulTimer :
-         {ID_STARTDELAYTIMER, ID_SESSIONTIMER, ID_LOADTIMER, ID_ENDTIMER, ID_SESSIONLIMITTIMER})
+    for (ULONG ulTimer : {ID_STARTDELAYTIMER, ID_SESSIONTIMER, ID_LOADTIMER, ID_ENDTIMER,
+                          ID_SESSIONLIMITTIMER, ID_FOLLOWUPLIMITTIMER})
         WinStopTimer(Parm.hab, hwnd, ulTimer);
 }
 
@@ -95,6 +99,45 @@ void RearmIfNeeded(HWND hwnd) {
 
 void SessionOutput(PVOID, PCSZ pchBytes, ULONG cb) {
     TranscriptOutput(pchBytes, cb);
+}
+
+void SessionEvent(PVOID, ULONG ulEvent, ULONG ulDetail) {
+    switch (ulEvent) {
+    case SESSION_EVENT_KEY:
+    case SESSION_EVENT_ENTER:
+        TranscriptKeyTyped(ulEvent == SESSION_EVENT_ENTER, ulDetail != 0);
+        break;
+    case SESSION_EVENT_ENDED:
+        if (run.end == SessionEnd::Running)
+            run.end = SessionEnd::ProgramEnded;
+        break;
+    case SESSION_EVENT_HUNG_UP:
+        if (run.end == SessionEnd::Running)
+            run.end = SessionEnd::WindowClosed;
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandOutput(PVOID, PCSZ pchBytes, ULONG cb) {
+    TranscriptCommandOutput(pchBytes, cb);
+}
+
+PCSZ SessionEndText(void) {
+    switch (run.end) {
+    case SessionEnd::ProgramEnded:
+        return "the program ended";
+    case SessionEnd::WindowClosed:
+        return "the session window was closed";
+    case SessionEnd::Limit:
+        return "hung up at the session limit";
+    case SessionEnd::Quit:
+        return "Quotara was quit";
+    case SessionEnd::Running:
+        break;
+    }
+    return "the session is gone";
 }
 
 void ReportRefusedStart(HWND hwnd) {
@@ -133,9 +176,9 @@ void NotifyOneShot(DLOUTCOME outcome) {
 // is armed.
 void FinishScheduled(HWND hwnd) {
     if (run.fOneShot) {
-        NotifyOneShot(run.fHungUp       ? DLOUTCOME_HUNGUP
-                      : run.fKeysFailed ? DLOUTCOME_NOKEYS
-                                        : DLOUTCOME_ENDED);
+        NotifyOneShot(run.end == SessionEnd::Limit ? DLOUTCOME_HUNGUP
+                      : run.fKeysFailed            ? DLOUTCOME_NOKEYS
+                                                   : DLOUTCOME_ENDED);
         return;
     }
     RescheduleOrRemove(run.lEntryTime);
@@ -177,7 +220,7 @@ void SessionDidNotStart(HWND hwnd, APIRET rc) {
 
 void SessionEnded(HWND hwnd) {
     StopTimers(hwnd);
-    TranscriptLine("session end");
+    TranscriptLine("session end: %s", SessionEndText());
     DeleteDemoKeyFile();
     WipeKeyStrokes();
     if (bManualDL) {
@@ -187,10 +230,16 @@ void SessionEnded(HWND hwnd) {
     if (run.szCmd[0] != '\0') {
         TranscriptLine("follow-up command: %s", run.szCmd);
         ULONG idCommand = 0;
-        const APIRET rc = DosStartCommand(run.szCmd, hwnd, UM_FOLLOWUPENDED, &idCommand);
+        // With a transcript its output goes there; otherwise it shares this program's.
+        const APIRET rc = dlOptions.fTranscripts
+                              ? DosStartCommandWithOutput(run.szCmd, hwnd, UM_FOLLOWUPENDED,
+                                                          CommandOutput, nullptr, &idCommand)
+                              : DosStartCommand(run.szCmd, hwnd, UM_FOLLOWUPENDED, &idCommand);
         if (rc == NO_ERROR) {
             run.phase = DLPHASE_FOLLOWUP;
             run.idCommand = idCommand;
+            WinStartTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER,
+                          dlOptions.ulFollowUpLimitMinutes * 60 * 1000);
             return;
         }
         std::fprintf(stderr, "Follow-up command could not be started: return code = %lu\n",
@@ -241,12 +290,39 @@ void SessionLimitTimer(HWND hwnd) {
     WinStopTimer(Parm.hab, hwnd, ID_SESSIONLIMITTIMER);
     if (DosQuerySessionWindow(run.idSession) == 0)
         return;
+    run.end = SessionEnd::Limit;
     DosStopSession(STOP_SESSION_SPECIFIED, run.idSession);
-    run.fHungUp = 1;
     std::fprintf(stderr, "Download session hung up: it ran longer than %lu minutes\n",
                  static_cast<unsigned long>(dlOptions.ulSessionLimitMinutes));
     TranscriptLine("session hung up after %lu minutes",
                    static_cast<unsigned long>(dlOptions.ulSessionLimitMinutes));
+}
+
+// The follow-up command ran too long: its process group is ended, and at its end the schedule
+// goes on.
+void FollowUpLimitTimer(HWND hwnd) {
+    WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
+    if (run.phase != DLPHASE_FOLLOWUP)
+        return;
+    // Its end comes at once, after what it wrote meanwhile.
+    run.fFollowUpStopped = DosStopCommand(run.idCommand) == NO_ERROR;
+}
+
+// Why nothing was typed, for the transcript.
+PCSZ KeyFileResultText(KEYFILERESULT result) {
+    switch (result) {
+    case KEYFILE_MISSING:
+        return "is missing";
+    case KEYFILE_UNREADABLE:
+        return "could not be read: it is not a regular file, or it may not be read";
+    case KEYFILE_ZEROBYTE:
+        return "was refused: it holds a zero byte";
+    case KEYFILE_REFUSED:
+        return "was refused: more than 128 keys or 64 lines";
+    case KEYFILE_OK:
+        break;
+    }
+    return "was read";
 }
 
 ULONG SessionLimitMs(void) {
@@ -371,6 +447,7 @@ void DLStartSession(HWND hwnd) {
         return;
     }
     DosSetSessionOutputHook(run.idSession, SessionOutput, nullptr);
+    DosSetSessionEventHook(run.idSession, SessionEvent, nullptr);
     run.phase = DLPHASE_STARTING;
     hwndFocus = 0;
     WinStartTimer(Parm.hab, hwnd, ID_STARTDELAYTIMER, Delay());
@@ -383,14 +460,16 @@ void DLPlayKeys(HWND hwnd) {
     run.phase = DLPHASE_PLAYING;
     if (hwndFocus == 0 || !WinIsWindow(Parm.hab, hwndFocus)) {
         // The session is gone already: nothing to type into; the end timer finishes the run.
+        TranscriptLine("no keys pasted: the session had ended");
         DeleteDemoKeyFile();
         return;
     }
-    const BOOL fRead = ReadKeyStrokes(run.szKeyFile);
+    const KEYFILERESULT result = ReadKeyStrokes(run.szKeyFile);
     if (IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile();
-    if (!fRead) {
+    if (result != KEYFILE_OK) {
         run.fKeysFailed = 1;
+        TranscriptLine("no keys pasted: key file %s %s", run.szKeyFile, KeyFileResultText(result));
         return;
     }
     if (cchKeyScript >= 0)
@@ -399,6 +478,7 @@ void DLPlayKeys(HWND hwnd) {
     WipeKeyStrokes();
     if (ulKeys == 0) {
         run.fKeysFailed = 1;
+        TranscriptLine("no keys pasted: the clipboard could not be had");
         return;
     }
     if (WMCharDos(hwndFocus))
@@ -433,6 +513,9 @@ BOOL DLTimer(HWND hwnd, ULONG ulTimer) {
     case ID_SESSIONLIMITTIMER:
         SessionLimitTimer(hwnd);
         return 1;
+    case ID_FOLLOWUPLIMITTIMER:
+        FollowUpLimitTimer(hwnd);
+        return 1;
     default:
         return 0;
     }
@@ -441,17 +524,29 @@ BOOL DLTimer(HWND hwnd, ULONG ulTimer) {
 void DLFollowUpEnded(HWND hwnd, ULONG idCommand, ULONG ulStatus) {
     if (run.phase != DLPHASE_FOLLOWUP || idCommand != run.idCommand)
         return;
-    std::fprintf(stderr, "Follow-up command exit status = %lu\n",
-                 static_cast<unsigned long>(ulStatus));
-    TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
+    if (run.fFollowUpStopped) {
+        std::fprintf(stderr, "Follow-up command ended: it ran longer than %lu minutes\n",
+                     static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+        TranscriptLine("follow-up command ended at its limit of %lu minutes",
+                       static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+    } else {
+        std::fprintf(stderr, "Follow-up command exit status = %lu\n",
+                     static_cast<unsigned long>(ulStatus));
+        TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    }
     run.ulStatus = ulStatus;
     FinishScheduled(hwnd);
 }
 
 void DLEndProgram(void) {
-    if (run.phase != DLPHASE_IDLE && run.idSession != 0 && DosQuerySessionWindow(run.idSession))
+    if (run.phase != DLPHASE_IDLE && run.idSession != 0 && DosQuerySessionWindow(run.idSession)) {
+        run.end = SessionEnd::Quit;
         DosStopSession(STOP_SESSION_SPECIFIED, run.idSession);
-    TranscriptLine("program ended");
+        TranscriptLine("session end: %s", SessionEndText());
+    } else if (run.phase == DLPHASE_FOLLOWUP) {
+        TranscriptLine("Quotara was quit while the follow-up command ran");
+    }
     TranscriptEnd();
     DeleteDemoKeyFile();
     WipeKeyStrokes();

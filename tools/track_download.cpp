@@ -75,9 +75,9 @@ bool parse_number(const std::string& text, unsigned low, unsigned high, unsigned
 // The key file is read and joined as the paste will do it (ReadKeyStrokes shows why it is
 // refused), so that a file that would type nothing stops the run before the program starts.
 bool key_file_is_usable(const std::string& keys) {
-    const BOOL is_read = ReadKeyStrokes(keys.c_str());
+    const bool is_read = ReadKeyStrokes(keys.c_str()) == KEYFILE_OK;
     WipeKeyStrokes();
-    return is_read != 0;
+    return is_read;
 }
 
 } // namespace

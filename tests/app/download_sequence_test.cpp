@@ -6,18 +6,9 @@
 // and the session time limit. The session's program is the session tests' recording probe.
 #include "demo_key_file.h"
 #include "dl_options.h"
-#include "dl_schedule.h"
-#include "dl_sequence.h"
-#include "dl_time.h"
 #include "dl_transcript.h"
-#include "dossession.h"
-#include "download_fixture.h"
+#include "download_run.h"
 #include "draw_inputs.h"
-#include "main_window.h"
-#include "pmwin.h"
-#include "res_ids.h"
-#include "running_program.h"
-#include "session_screen.h"
 
 #include <gtest/gtest.h>
 

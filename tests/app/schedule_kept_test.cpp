@@ -9,7 +9,7 @@
 #include "dl_schedule_store.h"
 #include "dl_sequence.h"
 #include "dl_time.h"
-#include "download_fixture.h"
+#include "download_run.h"
 #include "draw_inputs.h"
 #include "profiles.h"
 

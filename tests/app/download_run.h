@@ -1,17 +1,17 @@
-// The running program with downloads on the virtual clock: the session's program is the
-// session tests' recording probe (SESSION_PROBE_RECORD names typed.txt in the working folder),
-// the fastest hardware setting, schedule entries as the Set Download dialog makes them, and the
-// steps of one download (the three delays, the typed keys, the end check).
+// The download sequence's fixture: the whole program on the virtual clock with the session
+// tests' recording probe as the Prodigy program, the fastest hardware delay, and helpers that
+// add schedule entries, pass the three delays, type the pasted keys and read what the probe
+// recorded.
 #pragma once
 
 #include "dl_schedule.h"
 #include "dl_sequence.h"
+#include "dl_time.h"
 #include "dossession.h"
 #include "hardware_speed.h"
-#include "pmclipboard.h"
+#include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "run_settings.h"
 #include "running_program.h"
 #include "session_screen.h"
 
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quotara_test {
 
@@ -85,8 +86,9 @@ class DownloadSequence : public RunningProgram {
     // The start delay, the session timer and the load delay, each a timer of its own. The
     // virtual delays pass at once: the probe is first given the time to set up its terminal,
     // as the real delays give Prodigy.
-    void pass_three_delays() {
-        wait_probe_ready();
+    void pass_three_delays(bool is_probe = true) {
+        if (is_probe)
+            wait_probe_ready();
         advance(kDelayMs);
         settle();
         advance(kDelayMs);
