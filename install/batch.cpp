@@ -1,9 +1,10 @@
 // The installer without a window, for scripted installs: the same copy sequence with its
 // status lines and messages on standard output, and the removal of the program files and the
-// desktop object. Exit codes: 0 done, 1 a command line it does not know, 2 a file failed, 3
-// the desktop object failed.
+// desktop object; the usage and the version. Exit codes: 0 done, 1 a command line it does
+// not know, 2 a file failed, 3 the desktop object failed.
 #include "doscalls.h"
 #include "installer.h"
+#include "paths.h"
 #include "pmshell.h"
 
 #include <cstdio>
@@ -13,10 +14,16 @@ namespace {
 
 constexpr USHORT ausProgramFiles[] = {0, 1, 3, 4}; // README, program, icon, help
 
+constexpr const char* pszUsage =
+    "usage: install                                    the installer's window\n"
+    "       install --batch [--source DIR] [--dest DIR]  install without a window\n"
+    "       install --uninstall [--dest DIR]             remove the program files\n"
+    "       install --help | --version\n"
+    "DIR defaults: --source the installer's own folder, --dest ~/Prodigy (which must\n"
+    "exist). The desktop entry goes to ~/.local/share/applications.\n";
+
 void Usage(void) {
-    std::fprintf(stderr, "usage: install\n"
-                         "       install --batch [--source DIR] [--dest DIR]\n"
-                         "       install --uninstall [--dest DIR]\n");
+    std::fputs(pszUsage, stderr);
 }
 
 // Copies a folder from the command line; 0 (with the message) when it is too long for the
@@ -35,19 +42,32 @@ void Status(void) {
     std::fflush(stdout);
 }
 
-int Install(void) {
+// The path as the system names it, for a line of output.
+const char* Shown(PCSZ pszPath) {
+    static char szShown[4 * CCHDIR];
+    DosQueryShownPath(pszPath, szShown, sizeof szShown);
+    return szShown;
+}
+
+int Install(BOOL fDestGiven) {
     StartInstall();
     Status();
     while (!InstallDone()) {
         APIRET rc = CopyNextFile();
         if (rc != NO_ERROR) {
             ShowCopyError(rc);
+            if (rc == ERROR_PATH_NOT_FOUND && !fDestGiven)
+                std::printf("The folder %s does not exist: make it, or name another with "
+                            "--dest DIR.\n",
+                            Shown(szDestinationDir));
             Status();
             return 2;
         }
         Status();
     }
-    return FinishInstall() ? 0 : 3;
+    const BOOL fObject = CreateProgramObject();
+    ShowPathMessage();
+    return fObject ? 0 : 3;
 }
 
 int Uninstall(void) {
@@ -57,10 +77,11 @@ int Uninstall(void) {
         std::snprintf(szFile, sizeof szFile, "%s%s", szDestinationDir, szModuleList[usModule]);
         APIRET rc = DosDelete(szFile);
         if (rc == NO_ERROR) {
-            std::printf("Removed %s\n", szFile);
+            std::printf("Removed %s\n", Shown(szFile));
         } else if (rc != ERROR_FILE_NOT_FOUND) {
             usIndex = usModule;
-            std::printf("Could not remove %s. Return Code = %d\n", szFile, static_cast<int>(rc));
+            std::printf("Could not remove %s. Return Code = %d\n", Shown(szFile),
+                        static_cast<int>(rc));
             return 2;
         }
     }
@@ -69,7 +90,8 @@ int Uninstall(void) {
         std::printf("The desktop entry for Quotara could not be removed.\n");
         return 3;
     }
-    std::printf("Quotara is removed; its profile and track files stay in %s\n", szDestinationDir);
+    std::printf("Quotara is removed; its profile and track files stay in %s\n",
+                Shown(szDestinationDir));
     return 0;
 }
 
@@ -78,6 +100,14 @@ int Uninstall(void) {
 int RunBatch(int argc, char* argv[]) {
     if (argc < 2)
         return -1;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(pszUsage, stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("install %s\n", QUOTARA_VERSION);
+        return 0;
+    }
     const BOOL fUninstall = std::strcmp(argv[1], "--uninstall") == 0;
     if (!fUninstall && std::strcmp(argv[1], "--batch") != 0) {
         Usage();
@@ -86,6 +116,7 @@ int RunBatch(int argc, char* argv[]) {
     fBatch = 1;
     SetSourceDrive();
     SetDefaultDirs();
+    BOOL fDestGiven = 0;
     for (int i = 2; i < argc; i++) {
         BOOL fHasValue = i + 1 < argc;
         if (fHasValue && !fUninstall && std::strcmp(argv[i], "--source") == 0) {
@@ -94,10 +125,11 @@ int RunBatch(int argc, char* argv[]) {
         } else if (fHasValue && std::strcmp(argv[i], "--dest") == 0) {
             if (!TakeDir(szDestinationDir, argv[++i]))
                 return 2;
+            fDestGiven = 1;
         } else {
             Usage();
             return 1;
         }
     }
-    return fUninstall ? Uninstall() : Install();
+    return fUninstall ? Uninstall() : Install(fDestGiven);
 }

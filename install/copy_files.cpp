@@ -4,6 +4,7 @@
 #include "doscalls.h"
 #include "dosfileinfo.h"
 #include "installer.h"
+#include "paths.h"
 #include "pmshell.h"
 #include "pmwin.h"
 
@@ -113,11 +114,14 @@ void ShowInstallMessage(PCSZ pszText, PCSZ pszCaption, ULONG flStyle) {
 }
 
 void ShowCopyError(APIRET rc) {
-    // The source path for the message whole, even when it is too long to copy from.
-    char szSource[CCHDIR + 80];
-    char szMessage[sizeof szSource + 64];
-    std::snprintf(szSource, sizeof szSource, "%s%s", szSourceDir,
+    // The source path for the message whole, even when it is too long to copy from, as the
+    // system names it.
+    char szWritten[CCHDIR + 80];
+    std::snprintf(szWritten, sizeof szWritten, "%s%s", szSourceDir,
                   usIndex < NUM_MODULES ? szModuleList[usIndex] : "");
+    char szSource[4 * CCHDIR];
+    DosQueryShownPath(szWritten, szSource, sizeof szSource);
+    char szMessage[sizeof szSource + 64];
     switch (rc) {
     case 2:
         std::snprintf(szMessage, sizeof szMessage, "ERROR_FILE_NOT_FOUND: %s", szSource);
@@ -167,9 +171,8 @@ void ShowCopyError(APIRET rc) {
                   static_cast<int>(rc));
 }
 
-BOOL FinishInstall(void) {
+BOOL CreateProgramObject(void) {
     char szSetup[4 * CCHDIR];
-    char szMessage[CCHDIR + 80];
     std::snprintf(szSetup, sizeof szSetup,
                   "PROGTYPE=PM;ICONFILE=%squotara.ico;EXENAME=%squotara.EXE;STARTUPDIR=%s",
                   szDestinationDir, szDestinationDir, szDestinationDir);
@@ -179,14 +182,23 @@ BOOL FinishInstall(void) {
         std::printf("The desktop entry for Quotara could not be written.\n");
         std::fflush(stdout);
     }
-
-    std::strcpy(szTemp, szDestinationDir);
-    size_t cch = std::strlen(szTemp);
-    if (cch > 0 && IsSeparator(szTemp[cch - 1]))
-        szTemp[cch - 1] = ';';
-    std::snprintf(szMessage, sizeof szMessage,
-                  "Please include %s in the PATH and HELP variable in your CONFIG.SYS file.",
-                  szTemp);
-    ShowInstallMessage(szMessage, pszErrorCaption, MB_OK | MB_INFORMATION | MB_MOVEABLE);
     return hobj != 0;
+}
+
+void ShowPathMessage(void) {
+    // The folder as the system names it, without its final separator. Its programs are
+    // found through PATH, set in the shell's start-up file; the help library needs no
+    // variable, it is found beside the program.
+    char szShown[4 * CCHDIR];
+    DosQueryShownPath(szDestinationDir, szShown, sizeof szShown);
+    size_t cch = std::strlen(szShown);
+    if (cch > 1 && IsSeparator(szShown[cch - 1]))
+        szShown[cch - 1] = '\0';
+    std::snprintf(szTemp, sizeof szTemp, "%s", szShown);
+    char szMessage[sizeof szShown + 128];
+    std::snprintf(szMessage, sizeof szMessage,
+                  "Please include %s in the PATH variable in your shell's start-up file "
+                  "(~/.profile).",
+                  szShown);
+    ShowInstallMessage(szMessage, pszErrorCaption, MB_OK | MB_INFORMATION | MB_MOVEABLE);
 }

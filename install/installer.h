@@ -49,8 +49,10 @@ BOOL AppendBackslash(PSZ pszDir, ULONG cb);
 void StartInstall(void);
 APIRET CopyNextFile(void);
 BOOL InstallDone(void);
-// The completion: the desktop object and the path message. 0 when the object failed.
-BOOL FinishInstall(void);
+// The completion: the desktop object (0 when it failed), then the message that tells which
+// folder to add to PATH, shown once the status line shows the completion.
+BOOL CreateProgramObject(void);
+void ShowPathMessage(void);
 void ShowCopyError(APIRET rc);
 void ShowInstallMessage(PCSZ pszText, PCSZ pszCaption, ULONG flStyle);
 
