@@ -26,11 +26,18 @@ void Usage(void) {
     std::fputs(pszUsage, stderr);
 }
 
+// The path as the system names it, for a line of output.
+const char* Shown(PCSZ pszPath) {
+    static char szShown[4 * CCHDIR];
+    DosQueryShownPath(pszPath, szShown, sizeof szShown);
+    return szShown;
+}
+
 // Copies a folder from the command line; 0 (with the message) when it is too long for the
 // installer's folder fields.
 BOOL TakeDir(PSZ pszDir, PCSZ pszArg) {
     if (std::strlen(pszArg) > CCHDIRFIELD) {
-        std::printf("ERROR_FILENAME_EXCED_RANGE: %s\n", pszArg);
+        std::printf("ERROR_FILENAME_EXCED_RANGE: %s\n", Shown(pszArg));
         return 0;
     }
     std::strcpy(pszDir, pszArg);
@@ -42,11 +49,15 @@ void Status(void) {
     std::fflush(stdout);
 }
 
-// The path as the system names it, for a line of output.
-const char* Shown(PCSZ pszPath) {
-    static char szShown[4 * CCHDIR];
-    DosQueryShownPath(pszPath, szShown, sizeof szShown);
-    return szShown;
+// The default destination was not there: the table's message does not say which folder.
+void MissingFolder(void) {
+    char szFolder[4 * CCHDIR];
+    DosQueryShownPath(szDestinationDir, szFolder, sizeof szFolder);
+    size_t cch = std::strlen(szFolder);
+    if (cch > 1 && szFolder[cch - 1] == '/')
+        szFolder[cch - 1] = '\0';
+    std::printf("The folder %s does not exist: make it, or name another with --dest DIR.\n",
+                szFolder);
 }
 
 int Install(BOOL fDestGiven) {
@@ -57,9 +68,7 @@ int Install(BOOL fDestGiven) {
         if (rc != NO_ERROR) {
             ShowCopyError(rc);
             if (rc == ERROR_PATH_NOT_FOUND && !fDestGiven)
-                std::printf("The folder %s does not exist: make it, or name another with "
-                            "--dest DIR.\n",
-                            Shown(szDestinationDir));
+                MissingFolder();
             Status();
             return 2;
         }
