@@ -176,6 +176,11 @@ BOOL CreateProgramObject(void) {
     std::snprintf(szSetup, sizeof szSetup,
                   "PROGTYPE=PM;ICONFILE=%squotara.ico;EXENAME=%squotara.EXE;STARTUPDIR=%s",
                   szDestinationDir, szDestinationDir, szDestinationDir);
+    // The desktop's menu lists it as the package's entry does (packaging/quotara.desktop.in).
+    const OBJECTDETAILS details = {"Stock Quote Charts",
+                                   "Collect daily stock quotes and chart them", "Office;Finance;",
+                                   "stock;quote;chart;finance;shares;prodigy;", "quotara"};
+    WinSetObjectDetails(&details);
     HOBJECT hobj =
         WinCreateObject("WPProgram", "Quotara", szSetup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
     if (!hobj) {

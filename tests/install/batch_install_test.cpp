@@ -51,7 +51,13 @@ TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheP
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Quotara");
     EXPECT_EQ(keys["Path"], m_folders.destination().string());
+    // The test's icon file is no image, so the entry names the file itself.
     EXPECT_EQ(keys["Icon"], (m_folders.destination() / "QUOTARA.ICO").string());
+    EXPECT_EQ(keys["Categories"], "Office;Finance;");
+    EXPECT_EQ(keys["StartupWMClass"], "quotara");
+    EXPECT_FALSE(keys["Comment"].empty());
+    EXPECT_FALSE(keys["GenericName"].empty());
+    EXPECT_FALSE(keys["Keywords"].empty());
     const auto arguments = install_test::exec_arguments(keys["Exec"]);
     ASSERT_TRUE(arguments) << keys["Exec"];
     EXPECT_EQ(*arguments,
