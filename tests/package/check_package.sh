@@ -61,6 +61,19 @@ cp "$root/usr/share/quotara/tracks/IBM.QTS" "$root/usr/share/quotara/tracks/SYN.
 (cd "$folder" && "$track" chart --full --size 640x480 --out ibm.png IBM) || fail "chart export"
 file "$folder/ibm.png" | grep -q "PNG image data, 640 x 480" || fail "ibm.png: $(file "$folder/ibm.png")"
 
+# The launcher makes the working folder with the sample tracks once, and starts the program
+# there (here only to print its version).
+home="$scratch/home"
+mkdir -p "$home"
+[ "$(HOME="$home" "$root/usr/libexec/quotara/quotara-start" --version)" = "quotara $version" ] ||
+  fail "the launcher did not start the program"
+for symbol in CSCO IBM LOTS SYN; do
+  [ -s "$home/Prodigy/$symbol.QTS" ] || fail "the launcher did not copy $symbol.QTS"
+done
+rm "$home/Prodigy/SYN.QTS"
+HOME="$home" "$root/usr/libexec/quotara/quotara-start" --version >/dev/null
+[ ! -e "$home/Prodigy/SYN.QTS" ] || fail "the launcher copied the tracks again"
+
 # The completion: commands first, then the folder's symbols, then the options of the command.
 completions=$(cd "$folder" && bash -c '
   source "$1"

@@ -223,3 +223,25 @@ TEST_F(TrackTool, MergeThatCannotWriteLeavesTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+// The window program's usage and version come without a window, even with no display.
+TEST(ProgramCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
+    testkit::WorkingFolder folder;
+    tool_test::ToolOptions options{.program = QUOTARA_PROGRAM,
+                                   .environment = {{"DISPLAY", std::nullopt},
+                                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                                   {"QT_QPA_PLATFORM", std::nullopt}}};
+    const auto help = run_tool({"--help"}, options);
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"-PPATH", "-KFILE", "-A "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " in " << help.out;
+    EXPECT_EQ(help.err, "");
+    const auto version = run_tool({"/A", "--version"}, options);
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string("quotara ") + QUOTARA_VERSION + "\n");
+    EXPECT_FALSE(folder.exists("quotara.ini")); // nothing started
+}
+
+} // namespace
