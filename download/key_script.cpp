@@ -101,8 +101,10 @@ BOOL ReadKeyStrokes(PCSZ pszKeyFile) {
     if (DosResolvePath(pszKeyFile, szPath, sizeof szPath))
         pfile = std::fopen(szPath, "rb");
     if (!pfile) {
-        CHAR szText[300];
-        std::snprintf(szText, sizeof szText, "Could not open file: %s", pszKeyFile);
+        CHAR szShown[512];
+        DosQueryShownPath(pszKeyFile, szShown, sizeof szShown);
+        CHAR szText[sizeof szShown + 32];
+        std::snprintf(szText, sizeof szText, "Could not open file: %s", szShown);
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0,
                       MB_OK | MB_ERROR | MB_MOVEABLE);
         return 0;
