@@ -4,6 +4,7 @@
 #include "doscalls.h"
 #include "dosfileinfo.h"
 #include "installer.h"
+#include "menu_details.h"
 #include "paths.h"
 #include "pmshell.h"
 #include "pmwin.h"

@@ -139,7 +139,9 @@ std::optional<std::string> desktop_entry_text(const EntryFields& fields) {
     };
     if (!add("GenericName", fields.generic_name) || !add("Comment", fields.comment))
         return std::nullopt;
-    text += "Exec=" + *exec + "\nPath=" + *folder + "\n";
+    text += "Exec=" + *exec + "\n";
+    if (!folder->empty())
+        text += "Path=" + *folder + "\n";
     if (!icon->empty())
         text += "Icon=" + *icon + "\n";
     text += "Terminal=false\n";

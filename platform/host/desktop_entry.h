@@ -33,7 +33,7 @@ std::optional<std::string> string_value(std::string_view text);
 struct EntryFields {
     std::string name;    // shown to the user
     std::string program; // host path of the program to start
-    std::string folder;  // host path of the folder it starts in
+    std::string folder;  // host path of the folder it starts in; empty: no Path key
     std::string icon;    // host path of its icon, or its name in the icon theme; empty for none
     // What the menu shows and searches besides the name; each left out when empty. Categories
     // and keywords are ";"-separated lists ending with ";".
