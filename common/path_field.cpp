@@ -1,7 +1,7 @@
 #include "path_field.h"
 
-#include "paths.h"
 #include "dialogs.h"
+#include "paths.h"
 
 #include <vector>
 
