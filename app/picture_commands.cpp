@@ -60,7 +60,10 @@ void ExportChart(HWND hwnd) {
 }
 
 void PrintKey(HWND hwnd) {
-    SetPrintItems(&Parm);
+    // While the item is enabled the key is the item; while it is not, a queue may have come
+    // since the menu was last set up.
+    if (!Parm.fPrintItemEnabled)
+        SetPrintItems(&Parm);
     if (Parm.fPrintItemEnabled) {
         MainWndCommand(hwnd, IDM_PRINT);
         return;

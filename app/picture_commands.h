@@ -9,6 +9,7 @@
 // the working folder) and draws the picture on show into it at the client's size, by the
 // routine quotara-track chart uses. A failure is a box saying why; nothing is written then.
 void ExportChart(HWND hwnd);
-// Ctrl+P: prints as File, Print chart does; with no default queue that has a printer driver
-// (looked up afresh) a box says so, and the menu item stays disabled.
+// Ctrl+P: prints as File, Print chart does. While that item is disabled the default queue is
+// looked up afresh: with none that has a printer driver a box says so, and the item stays
+// disabled; while a job is sent nothing happens.
 void PrintKey(HWND hwnd);
