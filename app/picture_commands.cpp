@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "pmspl.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 namespace {
 

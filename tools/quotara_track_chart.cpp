@@ -3,15 +3,15 @@
 // file shows is what the window shows at that size.
 #include "quotara_track.h"
 
+#include "chart_font_profile.h"
 #include "console.h"
 #include "draw_inputs.h"
 #include "export_picture.h"
 #include "loaded_track.h"
 #include "pmpage.h"
 #include "pmwin.h"
-#include "profile_chart_font.h"
 #include "res_ids.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 #include <string>
@@ -106,7 +106,7 @@ int run_chart(const std::vector<std::string>& args) {
         return 1;
     DRAWINPUTS inputs{};
     inputs.ulShowChart = request.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
-    read_chart_font(hab, &inputs.fAttrs, &inputs.sizef);
+    ReadFolderChartFont(hab, &inputs.fAttrs, &inputs.sizef);
 
     LoadedTrack track;
     if (!track.load(request.symbol, request.period_days))

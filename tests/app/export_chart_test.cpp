@@ -4,13 +4,14 @@
 #include "draw_inputs.h"
 #include "file_bytes.h"
 #include "file_dialog_hands.h"
-#include "loadtrack.h"
+#include "held_mutex.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "running_program.h"
 #include "tool_process.h"
-#include "trackdata.h"
+#include "track_data.h"
+#include "track_load_symbol.h"
 
 #include <filesystem>
 #include <regex>
@@ -39,9 +40,10 @@ class ExportChart : public RunningProgram {
         ASSERT_TRUE(wait_for_picture());
         m_folder.write("IBM.QTS",
                        read_file(std::filesystem::path(QUOTARA_TEST_DATA) / "quotes" / "IBM.QTS"));
-        DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
-        ASSERT_EQ(LoadTrack(Parm.hwndFrame, "IBM"), 1);
-        DosReleaseMutexSem(hmtxsemTrackData);
+        {
+            const testkit::HeldMutex track(hmtxsemTrackData);
+            ASSERT_EQ(LoadTrack(Parm.hwndFrame, "IBM"), 1);
+        }
         SetShowChart(&Parm, PICTURE_FULLCHART);
         RedrawPicture(&Parm);
         ASSERT_TRUE(testkit::pump_until([] { return Parm.lDrawKind == 1; }));

@@ -37,7 +37,6 @@ frame_width=$(xwininfo -id "$win" | sed -n 's/.*Width: //p')
 echo "exported $width x $height"
 
 keys_to "$win" ctrl+q
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: Ctrl+Q did not end the program"; exit 1; }
-app_pid=""
+ended_within 50 || { echo "FAIL: Ctrl+Q did not end the program"; exit 1; }
+[ "$rc" = 0 ] || { echo "FAIL: the program ended with $rc"; exit 1; }
 echo "1 passed, 0 failed"

@@ -98,6 +98,6 @@ if xdotool search --onlyvisible --name '^Quotara$' >/dev/null 2>&1; then
   fail "a box says there is no help"
 fi
 keys_to "$win" F3
-wait "$app_pid" || fail "quotara did not end with 0"
-app_pid=
+ended_within 50 || fail "quotara did not end"
+[ "$rc" = 0 ] || fail "quotara ended with $rc"
 echo "package checks passed"
