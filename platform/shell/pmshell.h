@@ -38,6 +38,7 @@ void WinSetObjectDetails(const OBJECTDETAILS* pdetails);
 HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, ULONG flags);
 // The program object with this title whose entry is in the applications folder, or 0.
 HOBJECT WinQueryObject(PCSZ title);
-// Removes the object's entries (the applications entry and the desktop copy). FALSE when the
+// Removes the object's entries (the applications entry and the desktop copy) and the icon it
+// put into the user's icon theme. FALSE when the
 // handle names no object or an entry could not be removed.
 BOOL WinDestroyObject(HOBJECT hobject);

@@ -110,13 +110,33 @@ std::string host_path(const std::string& program_path) {
     return path;
 }
 
-// The folder of the user's icon theme for icons of the given size.
-fs::path theme_icon_folder(int width, int height) {
+// The user's icon theme, and its folder for icons of the given size.
+fs::path theme_folder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     const fs::path data_folder =
         data && data[0] == '/' ? fs::path(data) : fs::path(home_folder()) / ".local/share";
-    return data_folder / "icons/hicolor" / (std::to_string(width) + "x" + std::to_string(height)) /
-           "apps";
+    return data_folder / "icons/hicolor";
+}
+fs::path theme_icon_folder(int width, int height) {
+    return theme_folder() / (std::to_string(width) + "x" + std::to_string(height)) / "apps";
+}
+
+// The theme icon an entry names (an Icon value that is a name, not a path), or empty.
+std::string theme_icon_of(const fs::path& entry) {
+    std::ifstream in(entry);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Icon=", 0) == 0 && line.find('/') == std::string::npos)
+            return line.substr(5);
+    return {};
+}
+
+// Removes the PNGs of that name that install_theme_icon put into the user's icon theme.
+void remove_theme_icon(const std::string& name) {
+    std::error_code ec;
+    for (fs::directory_iterator it(theme_folder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        fs::remove(it->path() / "apps" / (name + ".png"), ignored);
+    }
 }
 
 // Puts the icon file into the user's icon theme as a PNG named after the file (lower case,
@@ -225,11 +245,14 @@ BOOL WinDestroyObject(HOBJECT hobject) {
         return FALSE;
     bool is_removed = true;
     std::error_code ec;
+    const std::string icon = theme_icon_of(applications_path() / object->file_name);
     fs::remove(applications_path() / object->file_name, ec);
     is_removed = is_removed && !ec;
     if (const auto desktop = desktop_path()) {
         fs::remove(*desktop / object->file_name, ec);
         is_removed = is_removed && !ec;
     }
+    if (!icon.empty())
+        remove_theme_icon(icon);
     return is_removed ? TRUE : FALSE;
 }

@@ -155,6 +155,7 @@ TEST_F(ProgramObjects, DetailsAndATheIconReachTheMenu) {
         (m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png").string()));
     EXPECT_EQ(themed.size(), QSize(48, 48));
     EXPECT_TRUE(WinDestroyObject(object));
+    EXPECT_FALSE(fs::exists(m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png"));
 }
 
 TEST(DesktopEntry, OptionalKeysAreLeftOutWhenEmptyAndRefusedWhenUncarriable) {
