@@ -18,7 +18,10 @@ dialog=$(window_named "Select Symbol")
 [ -n "$dialog" ] || { echo "FAIL: no symbol dialog"; exit 1; }
 keys_to "$dialog" i b m Return
 sleep 2
-keys_to "$win" alt+f e
+keys_to "$win" alt+f
+sleep 0.3
+import -window root "$out/export-file-menu.png"
+xdotool key --clearmodifiers e
 save=$(window_named "Export chart")
 [ -n "$save" ] || { echo "FAIL: no save dialog"; exit 1; }
 import -window root "$out/export-save-dialog.png"
