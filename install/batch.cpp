@@ -52,10 +52,7 @@ void Status(void) {
 // The default destination was not there: the table's message does not say which folder.
 void MissingFolder(void) {
     char szFolder[4 * CCHDIR];
-    DosQueryShownPath(szDestinationDir, szFolder, sizeof szFolder);
-    size_t cch = std::strlen(szFolder);
-    if (cch > 1 && szFolder[cch - 1] == '/')
-        szFolder[cch - 1] = '\0';
+    QueryShownFolder(szDestinationDir, szFolder, sizeof szFolder);
     std::printf("The folder %s does not exist: make it, or name another with --dest DIR.\n",
                 szFolder);
 }

@@ -177,11 +177,8 @@ BOOL CreateProgramObject(void) {
     std::snprintf(szSetup, sizeof szSetup,
                   "PROGTYPE=PM;ICONFILE=%squotara.ico;EXENAME=%squotara.EXE;STARTUPDIR=%s",
                   szDestinationDir, szDestinationDir, szDestinationDir);
-    // The desktop's menu lists it as the package's entry does (packaging/quotara.desktop.in).
-    const OBJECTDETAILS details = {"Stock Quote Charts",
-                                   "Collect daily stock quotes and chart them", "Office;Finance;",
-                                   "stock;quote;chart;finance;shares;prodigy;", "quotara"};
-    WinSetObjectDetails(&details);
+    // The desktop's menu lists it as the package's entry does.
+    WinSetObjectDetails(&odQuotaraMenu);
     HOBJECT hobj =
         WinCreateObject("WPProgram", "Quotara", szSetup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
     if (!hobj) {
@@ -191,15 +188,18 @@ BOOL CreateProgramObject(void) {
     return hobj != 0;
 }
 
+void QueryShownFolder(PCSZ pszDir, PSZ pszShown, ULONG cb) {
+    DosQueryShownPath(pszDir, pszShown, cb);
+    size_t cch = std::strlen(pszShown);
+    if (cch > 1 && IsSeparator(pszShown[cch - 1]))
+        pszShown[cch - 1] = '\0';
+}
+
 void ShowPathMessage(void) {
-    // The folder as the system names it, without its final separator. Its programs are
-    // found through PATH, set in the shell's start-up file; the help library needs no
-    // variable, it is found beside the program.
+    // Its programs are found through PATH, set in the shell's start-up file; the help
+    // library needs no variable, it is found beside the program.
     char szShown[4 * CCHDIR];
-    DosQueryShownPath(szDestinationDir, szShown, sizeof szShown);
-    size_t cch = std::strlen(szShown);
-    if (cch > 1 && IsSeparator(szShown[cch - 1]))
-        szShown[cch - 1] = '\0';
+    QueryShownFolder(szDestinationDir, szShown, sizeof szShown);
     std::snprintf(szTemp, sizeof szTemp, "%s", szShown);
     char szMessage[sizeof szShown + 128];
     std::snprintf(szMessage, sizeof szMessage,

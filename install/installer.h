@@ -53,6 +53,8 @@ BOOL InstallDone(void);
 // folder to add to PATH, shown once the status line shows the completion.
 BOOL CreateProgramObject(void);
 void ShowPathMessage(void);
+// A folder as the system names it, without its final separator (cb bytes, terminated).
+void QueryShownFolder(PCSZ pszDir, PSZ pszShown, ULONG cb);
 void ShowCopyError(APIRET rc);
 void ShowInstallMessage(PCSZ pszText, PCSZ pszCaption, ULONG flStyle);
 
