@@ -6,9 +6,9 @@
 // EXENAME, ICONFILE and STARTUPDIR are program paths (drive letters, backslashes,
 // case-insensitive names) and become the entry's Exec, Icon and Path; an icon the host can
 // read is also put into the user's icon theme ($XDG_DATA_HOME/icons/hicolor/WxH/apps, as a
-// PNG named after the icon file in lower case), and the entry names it there. Entries are written
-// completely to a temporary file beside their place and renamed over it, so a reader sees the
-// old entry or the new one. Any thread.
+// PNG named after the icon file in lower case), and the entry names it there. Entries are
+// written completely to a temporary file beside their place and renamed over it, so a reader
+// sees the old entry or the new one. Any thread.
 #pragma once
 
 #include "pmtypes.h"
@@ -39,6 +39,6 @@ HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, U
 // The program object with this title whose entry is in the applications folder, or 0.
 HOBJECT WinQueryObject(PCSZ title);
 // Removes the object's entries (the applications entry and the desktop copy) and the icon it
-// put into the user's icon theme. FALSE when the
-// handle names no object or an entry could not be removed.
+// put into the user's icon theme. FALSE when the handle names no object or an entry could not
+// be removed.
 BOOL WinDestroyObject(HOBJECT hobject);
