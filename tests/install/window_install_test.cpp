@@ -174,10 +174,12 @@ TEST_F(WindowInstall, CancelKeepsTheFoldersAndCopiesNothing) {
     EXPECT_FALSE(fs::exists(m_folders.destination() / "README.TXT"));
 }
 
-TEST_F(WindowInstall, ExitAndF3EndTheMessageLoop) {
+TEST_F(WindowInstall, ExitF3AndCtrlQEndTheMessageLoop) {
     ASSERT_TRUE(testkit::choose_menu_item(hwndFrame, IDM_INSTALLEXIT));
     RunInstaller(); // returns at the quit message; the watchdog guards a hang
     testkit::press_key(hwndFrame, VK_F3, 0, true);
+    RunInstaller();
+    testkit::press_key(hwndFrame, 'q', AF_CONTROL, false);
     RunInstaller();
     EXPECT_TRUE(m_user.boxes().empty());
 }
