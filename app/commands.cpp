@@ -14,6 +14,7 @@
 #include "help_panel.h"
 #include "logo.h"
 #include "main_window.h"
+#include "picture_commands.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "print_thread.h"
@@ -88,6 +89,12 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_PRINT:
         if (Parm.lDrawKind == 1)
             PrintGpiMeta(&Parm, UM_PRINT);
+        break;
+    case IDM_PRINTKEY:
+        PrintKey(hwnd);
+        break;
+    case IDM_EXPORT:
+        ExportChart(hwnd);
         break;
     case IDM_HELPINDEX:
         if (Parm.hwndHelp)
