@@ -42,7 +42,7 @@ void SaveProdigyPath(void) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszTitle);
     if (!hini)
         return;
-    PrfWriteProfileString(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
+    WriteProfileText(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
     CloseSettingsProfile(hini, pszTitle);
 }
 
@@ -52,7 +52,7 @@ void SaveHardwareSpeed(void) {
     if (!hini)
         return;
     ULONG ulSpeed = ulHSpeedValue;
-    PrfWriteProfileData(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
+    WriteProfileBinary(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
     CloseSettingsProfile(hini, pszTitle);
 }
 

@@ -170,7 +170,14 @@ std::optional<std::string> parse_name(std::string_view text, std::string& proble
 struct Value {
     std::string bytes;
     bool is_text;
+    std::string comment; // a "#" comment after the value, with the blanks before it
 };
+
+// Nothing, or a comment.
+bool is_comment(std::string_view rest) {
+    const std::string_view text = trim(rest);
+    return text.empty() || text.front() == '#';
+}
 
 std::optional<Value> parse_value(std::string_view text, std::string& problem) {
     if (!text.empty() && text.front() == '"') {
@@ -178,14 +185,23 @@ std::optional<Value> parse_value(std::string_view text, std::string& problem) {
         auto bytes = unescape(text, pos, '"', problem);
         if (!bytes)
             return std::nullopt;
-        if (!trim(text.substr(pos)).empty()) {
+        const std::string_view rest = text.substr(pos);
+        if (!is_comment(rest)) {
             problem = "text after the closing quote";
             return std::nullopt;
         }
-        return Value{std::move(*bytes), true};
+        return Value{std::move(*bytes), true, std::string(rest)};
     }
     if (text.substr(0, 4) == "hex:") {
-        const std::string_view digits = trim(text.substr(4));
+        std::string_view digits = text.substr(4);
+        std::string_view rest;
+        if (const std::size_t hash = digits.find('#'); hash != std::string_view::npos) {
+            rest = digits.substr(hash);
+            digits = digits.substr(0, hash);
+        }
+        const std::size_t cut = digits.find_last_not_of(" \t") + 1; // npos + 1 is 0
+        rest = text.substr(4 + cut, digits.size() - cut + rest.size());
+        digits = trim(digits.substr(0, cut));
         if (digits.size() % 2 != 0) {
             problem = "odd number of hex digits";
             return std::nullopt;
@@ -200,19 +216,75 @@ std::optional<Value> parse_value(std::string_view text, std::string& problem) {
             }
             bytes += static_cast<char>(hi * 16 + lo);
         }
-        return Value{std::move(bytes), false};
+        return Value{std::move(bytes), false, std::string(rest)};
     }
     problem = "value is neither quoted text nor hex:";
     return std::nullopt;
 }
 
+// The positions of the items from position from on, after an erase.
+template <class Item>
+void reindex(ProfileIndex& index, const std::vector<Item>& items, std::size_t from,
+             std::string Item::*name) {
+    for (std::size_t i = from; i < items.size(); ++i)
+        index[items[i].*name] = i;
+}
+
+void prepend_lines(std::vector<std::string>& to, std::vector<std::string> lines) {
+    if (lines.empty())
+        return;
+    lines.insert(lines.end(), std::make_move_iterator(to.begin()),
+                 std::make_move_iterator(to.end()));
+    to = std::move(lines);
+}
+
+void append_lines(std::vector<std::string>& to, std::vector<std::string>& lines) {
+    to.insert(to.end(), std::make_move_iterator(lines.begin()),
+              std::make_move_iterator(lines.end()));
+    lines.clear();
+}
+
+// The comment and blank lines of an application, in file order, without its own line.
+std::vector<std::string> lines_of(ProfileApp& app) {
+    std::vector<std::string> lines = std::move(app.lines_before);
+    for (ProfileEntry& entry : app.entries)
+        append_lines(lines, entry.lines_before);
+    append_lines(lines, app.lines_after);
+    return lines;
+}
+
+// Sets a key of app, keeping the lines above the key's line with it.
+void set_entry(ProfileApp& app, std::string_view key, std::string value, bool is_text,
+               std::string comment, std::vector<std::string> lines_before) {
+    if (const auto it = app.index.find(key); it != app.index.end()) {
+        ProfileEntry& entry = app.entries[it->second];
+        entry.value = std::move(value);
+        entry.is_text = is_text;
+        entry.comment = std::move(comment);
+        append_lines(entry.lines_before, lines_before);
+        return;
+    }
+    app.index.emplace(std::string(key), app.entries.size());
+    app.entries.push_back(ProfileEntry{std::string(key), std::move(value), is_text,
+                                       std::move(comment), std::move(lines_before)});
+}
+
+ProfileApp& add_app(ProfileData& data, std::string_view name, std::vector<std::string> lines) {
+    data.index.emplace(std::string(name), data.apps.size());
+    data.apps.push_back(ProfileApp{std::string(name), {}, {}, std::move(lines), {}, {}});
+    return data.apps.back();
+}
+
 } // namespace
 
+const ProfileEntry* ProfileApp::find(std::string_view key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second];
+}
+
 ProfileApp* ProfileData::find_app(std::string_view name) {
-    for (ProfileApp& app : apps)
-        if (app.name == name)
-            return &app;
-    return nullptr;
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : &apps[it->second];
 }
 
 const ProfileApp* ProfileData::find_app(std::string_view name) const {
@@ -221,56 +293,61 @@ const ProfileApp* ProfileData::find_app(std::string_view name) const {
 
 const ProfileEntry* ProfileData::find(std::string_view app, std::string_view key) const {
     const ProfileApp* found = find_app(app);
-    if (found == nullptr)
-        return nullptr;
-    for (const ProfileEntry& entry : found->entries)
-        if (entry.key == key)
-            return &entry;
-    return nullptr;
+    return found == nullptr ? nullptr : found->find(key);
 }
 
 void ProfileData::set(std::string_view app, std::string_view key, std::string value, bool is_text) {
     ProfileApp* target = find_app(app);
-    if (target == nullptr) {
-        apps.push_back(ProfileApp{std::string(app), {}});
-        target = &apps.back();
-    }
-    for (ProfileEntry& entry : target->entries)
-        if (entry.key == key) {
-            entry.value = std::move(value);
-            entry.is_text = is_text;
-            return;
-        }
-    target->entries.push_back(ProfileEntry{std::string(key), std::move(value), is_text});
+    if (target == nullptr) // a new application stands apart from the one above it
+        target = &add_app(*this, app,
+                          apps.empty() ? std::vector<std::string>{} : std::vector<std::string>{""});
+    const ProfileEntry* old = target->find(key);
+    set_entry(*target, key, std::move(value), is_text, old ? old->comment : std::string(), {});
 }
 
 bool ProfileData::remove_key(std::string_view app, std::string_view key) {
     ProfileApp* target = find_app(app);
     if (target == nullptr)
         return false;
-    auto& entries = target->entries;
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [&](const ProfileEntry& e) { return e.key == key; });
-    if (it == entries.end())
+    const auto it = target->index.find(key);
+    if (it == target->index.end())
         return false;
-    entries.erase(it);
+    const std::size_t at = it->second;
+    auto& entries = target->entries;
+    // Its comment lines stay where they stood: above whatever follows.
+    if (at + 1 < entries.size())
+        prepend_lines(entries[at + 1].lines_before, std::move(entries[at].lines_before));
+    else
+        prepend_lines(target->lines_after, std::move(entries[at].lines_before));
+    target->index.erase(it);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    reindex(target->index, entries, at, &ProfileEntry::key);
     if (entries.empty()) // an application lives only as long as it has keys
         remove_app(app);
     return true;
 }
 
 bool ProfileData::remove_app(std::string_view app) {
-    const auto it =
-        std::find_if(apps.begin(), apps.end(), [&](const ProfileApp& a) { return a.name == app; });
-    if (it == apps.end())
+    const auto it = index.find(app);
+    if (it == index.end())
         return false;
-    apps.erase(it);
+    const std::size_t at = it->second;
+    std::vector<std::string> lines = lines_of(apps[at]);
+    if (at + 1 < apps.size())
+        prepend_lines(apps[at + 1].lines_before, std::move(lines));
+    else
+        prepend_lines(lines_after, std::move(lines));
+    index.erase(it);
+    apps.erase(apps.begin() + static_cast<std::ptrdiff_t>(at));
+    reindex(index, apps, at, &ProfileApp::name);
     return true;
 }
 
 ProfileParse parse_profile(std::string_view text) {
     ProfileParse result;
-    std::optional<std::string> app; // the current application; none after a bad header
+    ProfileData& data = result.data;
+    ProfileApp* app = nullptr;        // the current application; none after a bad header
+    std::vector<std::string> pending; // comment and blank lines not yet placed
     std::size_t line_number = 0;
     auto bad = [&](const std::string& problem) {
         ++result.bad_lines;
@@ -284,13 +361,15 @@ ProfileParse parse_profile(std::string_view text) {
         ++line_number;
         const std::size_t end = text.find('\n', start);
         const bool is_cut = end == std::string_view::npos;
-        std::string_view line = text.substr(start, is_cut ? std::string_view::npos : end - start);
+        std::string_view raw = text.substr(start, is_cut ? std::string_view::npos : end - start);
         start = is_cut ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line = trim(line);
-        if (line.empty() || line.front() == '#')
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') {
+            pending.emplace_back(raw);
             continue;
+        }
         if (is_cut) {
             // The writer ends every line; a last line without its end was cut short.
             bad("last line cut short");
@@ -300,18 +379,25 @@ ProfileParse parse_profile(std::string_view text) {
         if (line.front() == '[') {
             std::size_t pos = 1;
             auto name = unescape(line, pos, ']', problem);
-            if (name && !trim(line.substr(pos)).empty())
+            const std::string_view rest = name ? line.substr(pos) : std::string_view();
+            if (name && !is_comment(rest))
                 problem = "text after the application name";
             else if (name && name->empty())
                 problem = "empty application name";
             else if (name && name->find('\0') != std::string::npos)
                 problem = "zero byte in a name";
             if (!name || !problem.empty()) {
-                app.reset();
+                app = nullptr;
                 bad(problem);
                 continue;
             }
-            app = std::move(*name);
+            // A repeated application line joins the first; its comment lines go to the next key.
+            app = data.find_app(*name);
+            if (app == nullptr) {
+                app = &add_app(data, *name, std::move(pending));
+                app->comment = std::string(rest);
+                pending.clear();
+            }
             continue;
         }
         const std::size_t equals = find_equals(line);
@@ -319,7 +405,7 @@ ProfileParse parse_profile(std::string_view text) {
             bad("no \"=\" in the line");
             continue;
         }
-        if (!app) {
+        if (app == nullptr) {
             bad("key outside an application");
             continue;
         }
@@ -333,22 +419,31 @@ ProfileParse parse_profile(std::string_view text) {
             bad(problem);
             continue;
         }
-        result.data.set(*app, *key, std::move(value->bytes), value->is_text);
+        set_entry(*app, *key, std::move(value->bytes), value->is_text, std::move(value->comment),
+                  std::move(pending));
+        pending.clear();
     }
+    data.lines_after = std::move(pending);
     return result;
 }
 
 std::string format_profile(const ProfileData& data) {
     std::string out;
-    for (const ProfileApp& app : data.apps) {
-        if (app.entries.empty())
-            continue;
-        if (!out.empty())
+    auto put_lines = [&](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            out += line;
             out += '\n';
+        }
+    };
+    for (const ProfileApp& app : data.apps) {
+        put_lines(app.lines_before);
         out += '[';
         out += escape_name(app.name);
-        out += "]\n";
+        out += ']';
+        out += app.comment;
+        out += '\n';
         for (const ProfileEntry& entry : app.entries) {
+            put_lines(entry.lines_before);
             out += escape_name(entry.key);
             out += " = ";
             if (entry.is_text) {
@@ -362,9 +457,12 @@ std::string format_profile(const ProfileData& data) {
                     out += kHexDigits[c & 0xF];
                 }
             }
+            out += entry.comment;
             out += '\n';
         }
+        put_lines(app.lines_after);
     }
+    put_lines(data.lines_after);
     return out;
 }
 

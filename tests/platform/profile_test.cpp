@@ -220,8 +220,12 @@ TEST_F(Profile, TheFileIsFoundIgnoringCaseAndANewOneKeepsTheGivenName) {
     });
     EXPECT_FALSE(fs::exists(m_folder.path() / "quotara.ini"));
     EXPECT_NE(m_folder.read("QUOTARA.INI").find("QUOTARA_P_PATH"), std::string::npos);
+    // Reading makes no file; the first write makes it, as named.
     with_profile("c:\\Other.ini", [](HINI) {});
-    EXPECT_TRUE(fs::exists(m_folder.path() / "Other.ini"));
+    EXPECT_FALSE(fs::exists(m_folder.path() / "Other.ini"));
+    with_profile("c:\\Other.ini",
+                 [](HINI hini) { EXPECT_TRUE(PrfWriteProfileString(hini, "Q", "k", "v")); });
+    EXPECT_EQ(m_folder.read("Other.ini"), "[Q]\nk = \"v\"\n");
 }
 
 TEST_F(Profile, ARewriteKeepsPermissionBitsAndWritesThroughALink) {
