@@ -84,7 +84,7 @@ bool read_bounded(int fd, std::size_t limit, std::string& out, bool* is_cut) {
         const ssize_t got = ::pread(fd, buffer, want, offset);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && errno == ESPIPE) // not seekable: read on from where it is
+        if (got < 0 && errno == ESPIPE) // a pipe, whose other end may never end it
             return false;
         if (got < 0 && errno == EAGAIN)
             return true;
@@ -246,11 +246,14 @@ int lock_before(int fd, const std::string& path, std::chrono::steady_clock::time
         wait->done.notify_all();
         if (!is_abandoned)
             return;
+        {
+            // Forgotten first, so that an open from now on waits for the lock again.
+            std::lock_guard lock(g_abandoned_mutex);
+            auto& waits = abandoned_waits();
+            if (auto it = waits.find(path); it != waits.end() && it->second == wait)
+                waits.erase(it);
+        }
         ::close(wait->fd); // the waiter's descriptor is closed: this lets go of the lock
-        std::lock_guard lock(g_abandoned_mutex);
-        auto& waits = abandoned_waits();
-        if (auto it = waits.find(path); it != waits.end() && it->second == wait)
-            waits.erase(it);
     }).detach();
     std::unique_lock lock(wait->mutex);
     if (wait->done.wait_until(lock, deadline, [&] { return wait->is_done; })) {
@@ -404,6 +407,13 @@ std::shared_ptr<ProfileFile> open_profile_file(const std::string& program_path) 
     int error = 0;
     bool is_created = false;
     file->lock_fd = open_locked(target, false, &file->is_read_only, &is_created, &error);
+    if (error == kLockTimedOut) {
+        // Read as empty, so the program goes on with its defaults; a write tries the lock again.
+        fail(file->path, error);
+        report("profile " + last_profile_error() + "; it is read as empty for now");
+        file->open_count = 1;
+        return file; // not shared: the next open tries afresh
+    }
     if (file->lock_fd < 0 && error != 0) {
         fail(file->path, error);
         return nullptr;
@@ -426,7 +436,9 @@ void close_profile_file(const std::shared_ptr<ProfileFile>& file) {
     std::lock_guard registry(g_registry_mutex);
     if (--file->open_count > 0)
         return;
-    open_files().erase(file->path);
+    if (auto it = open_files().find(file->path);
+        it != open_files().end() && it->second.lock() == file)
+        open_files().erase(it);
     std::lock_guard lock(file->mutex);
     if (file->lock_fd >= 0)
         ::close(file->lock_fd); // releases the lock
@@ -464,6 +476,10 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
     if (::fstat(file.lock_fd, &info) != 0) {
         fail(file.path, errno);
         undo_creation();
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(file.path, ESPIPE); // a device or a pipe is never replaced by a profile
         return false;
     }
     const mode_t mode = info.st_mode & 07777;

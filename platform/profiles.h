@@ -29,7 +29,8 @@ constexpr HINI HINI_SYSTEMPROFILE = 0xFFFFFFFDu;
 // Opens the profile file; the name may be a program path (drive letter, backslashes) and an
 // existing file is found ignoring case. A missing file opens empty and is created, as named, by
 // the first write; nothing is created for reading. Another program's lock is waited for at most
-// 10 s. 0 on failure (the reason is in PrfQueryLastErrorText).
+// 10 s; then the profile reads as empty and its writes fail (until the other program lets go).
+// 0 on failure (the reason is in PrfQueryLastErrorText).
 HINI PrfOpenProfile(HAB hab, PCSZ fileName);
 // FALSE when hini is not an open profile.
 BOOL PrfCloseProfile(HINI hini);

@@ -8,8 +8,9 @@
 //
 // A missing file opens empty and is created, locked, by the first write (which then applies
 // its change to whatever another process wrote meanwhile); nothing is created for reading. The
-// lock is waited for at most the lock wait (10 s); after a wait that gave up, opens of that file
-// fail at once until the other program lets go. At most 16 MiB are read: a longer file (or an
+// lock is waited for at most the lock wait (10 s): after that the file opens empty, unlocked,
+// and its writes try the lock again; after a wait that gave up, opens and writes of that file
+// wait no more until the other program lets go. At most 16 MiB are read: a longer file (or an
 // endless device) counts as damaged, its first 16 MiB are read, and it is rewritten only when
 // the whole of it can be kept as the damaged copy.
 //

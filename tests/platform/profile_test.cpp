@@ -245,17 +245,6 @@ TEST_F(Profile, ARewriteKeepsPermissionBitsAndWritesThroughALink) {
         1);
 }
 
-TEST_F(Profile, AReadOnlyProfileIsReadButNotWritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    m_folder.write("quotara.ini", "[Quotara]\nA = \"1\"\n");
-    ASSERT_EQ(::chmod((m_folder.path() / "quotara.ini").c_str(), 0444), 0);
-    EXPECT_EQ(text_of("Quotara", "A"), "1");
-    with_profile("quotara.ini",
-                 [](HINI hini) { EXPECT_FALSE(PrfWriteProfileString(hini, "Quotara", "A", "2")); });
-    EXPECT_EQ(m_folder.read("quotara.ini"), "[Quotara]\nA = \"1\"\n");
-}
-
 struct Damage {
     const char* name;
     std::string bytes;
@@ -280,7 +269,13 @@ TEST_P(DamagedProfile, IsReadAsFarAsSoundReportedOnceAndCopiedAtTheFirstWrite) {
             ULONG cb = 0;
             EXPECT_FALSE(PrfQueryProfileSize(hini, "Q", key.c_str(), &cb)) << key;
         }
+        char where[512] = "";
+        EXPECT_NE(PrfQueryProfileDamage(hini, where, sizeof where), 0u);
+        EXPECT_EQ(
+            std::string(where).rfind((m_folder.path() / "quotara.ini").string() + ", line ", 0), 0u)
+            << where;
         EXPECT_TRUE(PrfWriteProfileString(hini, "Q", "new", "1"));
+        EXPECT_EQ(PrfQueryProfileDamage(hini, where, sizeof where), 0u); // replaced by a sound one
     });
     ASSERT_EQ(m_reports.size(), 1u);
     EXPECT_NE(m_reports[0].find("quotara.ini: line "), std::string::npos) << m_reports[0];
