@@ -3,14 +3,13 @@
 // the lock, a file longer than the read limit, a link to an endless device, and no file made
 // for reading.
 #include "host/profile_file.h"
+#include "lock_holder.h"
 #include "profiles.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <grp.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,49 +147,10 @@ TEST_F(ProfileLimits, AWritableFolderGetsTheFileAtTheFirstWriteOnly) {
     EXPECT_EQ(m_folder.read("quotara.ini"), "[Q]\nB = \"2\"\n");
 }
 
-// A process that holds the profile's lock until it is told to let go.
-class LockHolder {
-  public:
-    explicit LockHolder(const fs::path& file) {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(file.c_str(), O_RDWR);
-            char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            if (::write(ready[1], &byte, 1) != 1 || ::read(m_release[0], &byte, 1) < 0)
-                ::_exit(1);
-            ::_exit(0);
-        }
-        char byte = 0;
-        m_is_holding = ::read(ready[0], &byte, 1) == 1 && byte == 1;
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockHolder() { release(); }
-    bool is_holding() const { return m_is_holding; }
-    void release() {
-        if (m_pid <= 0)
-            return;
-        const char byte = 0;
-        if (::write(m_release[1], &byte, 1) == 1)
-            ::waitpid(m_pid, nullptr, 0);
-        ::close(m_release[0]);
-        ::close(m_release[1]);
-        m_pid = 0;
-    }
-
-  private:
-    pid_t m_pid = 0;
-    int m_release[2] = {-1, -1};
-    bool m_is_holding = false;
-};
-
 TEST_F(ProfileLimits, ALockHeldPastTheWaitReadsEmptyFailsWritesAndIsTakenOnceFree) {
     m_folder.write("quotara.ini", "[Q]\nA = \"1\"\n");
     platform::host::set_profile_lock_wait(std::chrono::milliseconds(300));
-    LockHolder holder(m_folder.path() / "quotara.ini");
+    testkit::LockHolder holder(m_folder.path() / "quotara.ini");
     ASSERT_TRUE(holder.is_holding());
     for (int round = 0; round < 2; ++round) { // the second open does not wait again
         HINI hini = PrfOpenProfile(1, "quotara.ini");
@@ -216,7 +176,7 @@ TEST_F(ProfileLimits, ALockHeldPastTheWaitReadsEmptyFailsWritesAndIsTakenOnceFre
 TEST_F(ProfileLimits, AWriteToAProfileOpenedBusyAppliesToWhatIsThereOnceFree) {
     m_folder.write("quotara.ini", "[Q]\nA = \"1\"\n");
     platform::host::set_profile_lock_wait(std::chrono::milliseconds(200));
-    LockHolder holder(m_folder.path() / "quotara.ini");
+    testkit::LockHolder holder(m_folder.path() / "quotara.ini");
     ASSERT_TRUE(holder.is_holding());
     HINI hini = PrfOpenProfile(1, "quotara.ini");
     holder.release();
