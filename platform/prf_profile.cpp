@@ -41,7 +41,7 @@ auto read_contents(HINI hini, Read read) -> std::optional<decltype(read(ProfileD
     if (!open)
         return std::nullopt;
     std::lock_guard lock(open->file->mutex);
-    return read(open->file->data);
+    return read(*open->file->data);
 }
 
 // Names ended by zero bytes and one more zero byte.

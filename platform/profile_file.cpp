@@ -316,20 +316,60 @@ int open_locked(const fs::path& target, bool create, bool* is_read_only, bool* i
     }
 }
 
+// The contents of the sound file this process read or wrote last, known by the file's
+// identity and times: opening it again unchanged needs no reading. Any other write (in place or
+// by rename) changes its inode, size or times.
+struct KnownContents {
+    std::string path;
+    struct stat info {};
+    std::shared_ptr<const ProfileData> data;
+};
+
+std::mutex g_known_mutex;
+KnownContents g_known;
+
+bool is_same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void remember_contents(const ProfileFile& file) {
+    struct stat info {};
+    std::lock_guard lock(g_known_mutex);
+    if (::fstat(file.lock_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        g_known = {};
+        return;
+    }
+    g_known = KnownContents{file.path, info, file.data};
+}
+
+bool take_known_contents(ProfileFile& file) {
+    struct stat info {};
+    std::lock_guard lock(g_known_mutex);
+    if (g_known.data == nullptr || g_known.path != file.path || ::fstat(file.lock_fd, &info) != 0 ||
+        !is_same_file(info, g_known.info))
+        return false;
+    file.data = g_known.data;
+    return true;
+}
+
 // Reads the locked file into file (its data, its damage) and reports damage.
 bool take_contents(ProfileFile& file) {
+    if (!file.is_read_only)
+        remove_stale_temporaries(file.path);
+    if (take_known_contents(file))
+        return true;
     std::string bytes;
     bool is_cut = false;
     if (!read_bounded(file.lock_fd, kProfileReadLimit, bytes, &is_cut)) {
         fail(file.path, errno != 0 ? errno : EIO);
         return false;
     }
-    if (!file.is_read_only)
-        remove_stale_temporaries(file.path);
     if (is_cut) // only whole lines of the start are read
         bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
     ProfileParse parsed = parse_profile(bytes);
-    file.data = std::move(parsed.data);
+    file.data = std::make_shared<const ProfileData>(std::move(parsed.data));
     file.is_cut = is_cut;
     file.is_damaged = is_cut || parsed.bad_lines > 0;
     file.first_bad_line = parsed.first_bad_line;
@@ -340,8 +380,10 @@ bool take_contents(ProfileFile& file) {
         file.first_problem = "the file is longer than " + std::to_string(kProfileReadLimit >> 20) +
                              " MB; only the lines before are read";
     }
-    if (!file.is_damaged)
+    if (!file.is_damaged) {
+        remember_contents(file);
         return true;
+    }
     file.damaged_bytes = is_cut ? std::string() : std::move(bytes);
     report("profile " + file.path + ": line " + std::to_string(file.first_bad_line) + ": " +
            file.first_problem + " (" + std::to_string(parsed.bad_lines + (is_cut ? 1 : 0)) +
@@ -485,7 +527,7 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
     const mode_t mode = info.st_mode & 07777;
     if (file.is_damaged && !keep_damaged_copy(file, mode))
         return false; // the damaged contents are not thrown away uncopied
-    ProfileData next = file.data;
+    ProfileData next = *file.data;
     change(next);
     const int fd = replace_file(file.path, format_profile(next), mode);
     if (fd < 0) {
@@ -495,10 +537,11 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
     }
     ::close(file.lock_fd); // the lock now lives on the new file
     file.lock_fd = fd;
-    file.data = std::move(next);
+    file.data = std::make_shared<const ProfileData>(std::move(next));
     file.is_damaged = false;
     file.is_cut = false;
     file.damaged_bytes.clear();
+    remember_contents(file);
     return true;
 }
 

@@ -83,7 +83,17 @@ std::string_view trim(std::string_view s) {
 // is 0). On success pos is just past the terminator.
 std::optional<std::string> unescape(std::string_view s, std::size_t& pos, char terminator,
                                     std::string& problem) {
-    std::string out;
+    // Most names and texts hold no escape: their plain run is taken in one piece.
+    std::size_t plain = pos;
+    while (plain < s.size()) {
+        const auto c = static_cast<unsigned char>(s[plain]);
+        if ((terminator != 0 && c == static_cast<unsigned char>(terminator)) || c == '\\' ||
+            c < 0x20 || c >= 0x7F)
+            break;
+        ++plain;
+    }
+    std::string out(s.substr(pos, plain - pos));
+    pos = plain;
     while (pos < s.size()) {
         const char c = s[pos++];
         if (terminator != 0 && c == terminator)
@@ -269,6 +279,29 @@ void set_entry(ProfileApp& app, std::string_view key, std::string value, bool is
                                        std::move(comment), std::move(lines_before)});
 }
 
+// Indexes the keys of a freshly read application; a key given twice keeps the later value in
+// the first one's place.
+void build_index(ProfileApp& app) {
+    app.index.reserve(app.entries.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < app.entries.size(); ++i) {
+        ProfileEntry& entry = app.entries[i];
+        const auto [it, is_new] = app.index.try_emplace(entry.key, kept);
+        if (!is_new) {
+            ProfileEntry& first = app.entries[it->second];
+            first.value = std::move(entry.value);
+            first.is_text = entry.is_text;
+            first.comment = std::move(entry.comment);
+            append_lines(first.lines_before, entry.lines_before);
+            continue;
+        }
+        if (kept != i)
+            app.entries[kept] = std::move(entry);
+        ++kept;
+    }
+    app.entries.resize(kept);
+}
+
 ProfileApp& add_app(ProfileData& data, std::string_view name, std::vector<std::string> lines) {
     data.index.emplace(std::string(name), data.apps.size());
     data.apps.push_back(ProfileApp{std::string(name), {}, {}, std::move(lines), {}, {}});
@@ -419,11 +452,14 @@ ProfileParse parse_profile(std::string_view text) {
             bad(problem);
             continue;
         }
-        set_entry(*app, *key, std::move(value->bytes), value->is_text, std::move(value->comment),
-                  std::move(pending));
+        app->entries.push_back(ProfileEntry{std::move(*key), std::move(value->bytes),
+                                            value->is_text, std::move(value->comment),
+                                            std::move(pending)});
         pending.clear();
     }
     data.lines_after = std::move(pending);
+    for (ProfileApp& read : data.apps)
+        build_index(read);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // An open profile file: its contents in memory, held under an advisory lock (flock) on the
 // file from open to close so that another process's open waits, read afresh when first opened
-// by this process, and replaced atomically on every write: a temporary file with a unique name
+// by this process (unless it is the very file, unchanged, this process read or wrote last), and
+// replaced atomically on every write: a temporary file with a unique name
 // in the same folder, locked before it gets the profile's name, flushed and synced, given the
 // old file's permission bits, renamed over the profile (a symbolic link's target), and the
 // folder synced. A kill at any moment leaves the old or the new file; the lock moves to the new
@@ -41,7 +42,7 @@ struct ProfileFile {
     std::string path; // the host file the profile lives in (a link's target)
     int lock_fd = -1; // the locked open file, the one the path names; -1 while there is none
     bool is_read_only = false;
-    ProfileData data;
+    std::shared_ptr<const ProfileData> data = std::make_shared<const ProfileData>();
     bool is_damaged = false;
     bool is_cut = false;       // longer than the read limit: damaged_bytes is only its start
     std::string damaged_bytes; // the file as read, while it is damaged and not yet copied
