@@ -167,6 +167,8 @@ std::chrono::milliseconds g_lock_wait{10000};
 constexpr int kLockTimedOut = -1;
 // A file longer than the read limit that cannot be copied whole.
 constexpr int kTooLong = -2;
+// A change that would make the file longer than the read limit.
+constexpr int kWouldBeTooLong = -3;
 
 std::string reason_of(int error) {
     switch (error) {
@@ -178,6 +180,9 @@ std::string reason_of(int error) {
     case kTooLong:
         return "it is longer than " + std::to_string(kProfileReadLimit >> 20) +
                " MB and cannot be kept whole, so it is not rewritten";
+    case kWouldBeTooLong:
+        return "the change would make it longer than " + std::to_string(kProfileReadLimit >> 20) +
+               " MB";
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -529,7 +534,13 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
         return false; // the damaged contents are not thrown away uncopied
     ProfileData next = *file.data;
     change(next);
-    const int fd = replace_file(file.path, format_profile(next), mode);
+    const std::string bytes = format_profile(next);
+    if (bytes.size() > kProfileReadLimit) {
+        fail(file.path, kWouldBeTooLong); // it could not be read back whole
+        undo_creation();
+        return false;
+    }
+    const int fd = replace_file(file.path, bytes, mode);
     if (fd < 0) {
         fail(file.path, errno);
         undo_creation();

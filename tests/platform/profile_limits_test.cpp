@@ -208,6 +208,20 @@ TEST_F(ProfileLimits, AFileLongerThanTheLimitIsReadToItAndKeptWholeAsTheDamagedC
     PrfCloseProfile(hini);
 }
 
+TEST_F(ProfileLimits, AWriteThatWouldPassTheLimitIsRefusedAndChangesNothing) {
+    std::string content = "[Q]\n";
+    for (int i = 0; content.size() < platform::host::kProfileReadLimit - 64; ++i)
+        content += "k" + std::to_string(1000000 + i) + "=\"v\"\n"; // rewritten as k = "v"
+    m_folder.write("quotara.ini", content);
+    HINI hini = PrfOpenProfile(1, "quotara.ini");
+    EXPECT_EQ(text_of(hini, "Q", "k1000000"), "v");
+    EXPECT_FALSE(PrfWriteProfileString(hini, "Q", "new", "1"));
+    EXPECT_EQ(last_error(), (m_folder.path() / "quotara.ini").string() +
+                                ": the change would make it longer than 16 MB");
+    PrfCloseProfile(hini);
+    EXPECT_EQ(m_folder.read("quotara.ini"), content);
+}
+
 TEST_F(ProfileLimits, ALinkToAnEndlessDeviceIsReadToTheLimitAndNeverWritten) {
     fs::create_symlink("/dev/zero", m_folder.path() / "quotara.ini");
     HINI hini = PrfOpenProfile(1, "quotara.ini");
