@@ -313,8 +313,7 @@ int open_locked(const fs::path& target, bool create, bool* is_read_only, bool* i
             return fd;
         ::close(fd);
         if (rc != 0) {
-            if (*is_created)
-                ::unlink(target.c_str());
+            // A file made here but locked by another meanwhile is theirs now: it stays.
             *error = rc;
             return -1;
         }
