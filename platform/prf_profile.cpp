@@ -253,9 +253,10 @@ ULONG PrfQueryProfileDamage(HINI hini, PSZ pszText, ULONG cbText) {
     std::string text;
     if (auto open = profiles().get(hini)) {
         std::lock_guard lock(open->file->mutex);
-        if (open->file->is_damaged)
-            text = open->file->path + ", line " + std::to_string(open->file->first_bad_line) +
-                   ": " + open->file->first_problem;
+        const ProfileDamage& damage = open->file->damage;
+        if (damage.is_damaged)
+            text = open->file->path + ", line " + std::to_string(damage.first_bad_line) + ": " +
+                   damage.first_problem;
     }
     return copy_text(text, pszText, cbText);
 }

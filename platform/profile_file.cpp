@@ -320,13 +320,14 @@ int open_locked(const fs::path& target, bool create, bool* is_read_only, bool* i
     }
 }
 
-// The contents of the sound file this process read or wrote last, known by the file's
-// identity and times: opening it again unchanged needs no reading. Any other write (in place or
-// by rename) changes its inode, size or times.
+// The contents of the file this process read or wrote last, known by the file's identity and
+// times: opening it again unchanged needs no reading. Any other write (in place or by rename)
+// changes its inode, size or times.
 struct KnownContents {
     std::string path;
     struct stat info {};
     std::shared_ptr<const ProfileData> data;
+    ProfileDamage damage;
 };
 
 std::mutex g_known_mutex;
@@ -345,7 +346,7 @@ void remember_contents(const ProfileFile& file) {
         g_known = {};
         return;
     }
-    g_known = KnownContents{file.path, info, file.data};
+    g_known = KnownContents{file.path, info, file.data, file.damage};
 }
 
 bool take_known_contents(ProfileFile& file) {
@@ -355,15 +356,27 @@ bool take_known_contents(ProfileFile& file) {
         !is_same_file(info, g_known.info))
         return false;
     file.data = g_known.data;
+    file.damage = g_known.damage;
     return true;
+}
+
+void report_damage(const ProfileFile& file) {
+    const ProfileDamage& damage = file.damage;
+    report("profile " + file.path + ": line " + std::to_string(damage.first_bad_line) + ": " +
+           damage.first_problem + " (" + std::to_string(damage.bad_lines) +
+           " damaged line(s) ignored; a copy is kept as " + file.path +
+           ".damaged when the profile is next written)");
 }
 
 // Reads the locked file into file (its data, its damage) and reports damage.
 bool take_contents(ProfileFile& file) {
     if (!file.is_read_only)
         remove_stale_temporaries(file.path);
-    if (take_known_contents(file))
+    if (take_known_contents(file)) {
+        if (file.damage.is_damaged)
+            report_damage(file);
         return true;
+    }
     std::string bytes;
     bool is_cut = false;
     if (!read_bounded(file.lock_fd, kProfileReadLimit, bytes, &is_cut)) {
@@ -374,25 +387,25 @@ bool take_contents(ProfileFile& file) {
         bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
     ProfileParse parsed = parse_profile(bytes);
     file.data = std::make_shared<const ProfileData>(std::move(parsed.data));
-    file.is_cut = is_cut;
-    file.is_damaged = is_cut || parsed.bad_lines > 0;
-    file.first_bad_line = parsed.first_bad_line;
-    file.first_problem = parsed.first_problem;
+    ProfileDamage& damage = file.damage;
+    damage = ProfileDamage{is_cut || parsed.bad_lines > 0,
+                           is_cut,
+                           parsed.bad_lines + (is_cut ? 1 : 0),
+                           parsed.first_bad_line,
+                           parsed.first_problem,
+                           nullptr};
     if (is_cut && parsed.bad_lines == 0) {
-        file.first_bad_line =
+        damage.first_bad_line =
             static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-        file.first_problem = "the file is longer than " + std::to_string(kProfileReadLimit >> 20) +
-                             " MB; only the lines before are read";
+        damage.first_problem = "the file is longer than " +
+                               std::to_string(kProfileReadLimit >> 20) +
+                               " MB; only the lines before are read";
     }
-    if (!file.is_damaged) {
-        remember_contents(file);
-        return true;
-    }
-    file.damaged_bytes = is_cut ? std::string() : std::move(bytes);
-    report("profile " + file.path + ": line " + std::to_string(file.first_bad_line) + ": " +
-           file.first_problem + " (" + std::to_string(parsed.bad_lines + (is_cut ? 1 : 0)) +
-           " damaged line(s) ignored; a copy is kept as " + file.path +
-           ".damaged when the profile is next written)");
+    if (damage.is_damaged && !is_cut)
+        damage.bytes = std::make_shared<const std::string>(std::move(bytes));
+    remember_contents(file);
+    if (damage.is_damaged)
+        report_damage(file);
     return true;
 }
 
@@ -412,13 +425,13 @@ bool link_copy(const fs::path& file, const fs::path& copy) {
 // Keeps the damaged file as NAME.damaged before it is replaced.
 bool keep_damaged_copy(ProfileFile& file, mode_t mode) {
     const fs::path copy = file.path + ".damaged";
-    if (file.is_cut) {
+    if (file.damage.is_cut) {
         if (link_copy(file.path, copy))
             return true;
         fail(file.path, kTooLong);
         return false;
     }
-    const int fd = replace_file(copy, file.damaged_bytes, mode);
+    const int fd = replace_file(copy, *file.damage.bytes, mode);
     if (fd < 0) {
         fail(copy.string(), errno);
         return false;
@@ -529,7 +542,7 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
         return false;
     }
     const mode_t mode = info.st_mode & 07777;
-    if (file.is_damaged && !keep_damaged_copy(file, mode))
+    if (file.damage.is_damaged && !keep_damaged_copy(file, mode))
         return false; // the damaged contents are not thrown away uncopied
     ProfileData next = *file.data;
     change(next);
@@ -548,9 +561,7 @@ bool write_profile_file(ProfileFile& file, const std::function<void(ProfileData&
     ::close(file.lock_fd); // the lock now lives on the new file
     file.lock_fd = fd;
     file.data = std::make_shared<const ProfileData>(std::move(next));
-    file.is_damaged = false;
-    file.is_cut = false;
-    file.damaged_bytes.clear();
+    file.damage = {};
     remember_contents(file);
     return true;
 }

@@ -37,8 +37,7 @@ void ShowFailedWrite(void) {
     if (fWriteFailureShown || strWriteFailure.empty())
         return;
     fWriteFailureShown = 1;
-    const std::string strText = "The settings could not be saved in " + strWriteFailure +
-                                ".\n\nThe change lasts only until the program ends.";
+    const std::string strText = "The settings could not be saved in " + strWriteFailure + ".";
     strWriteFailure.clear();
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strText.c_str(), Parm.pszTitle, 0,
                   MB_OK | MB_WARNING | MB_MOVEABLE);

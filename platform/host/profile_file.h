@@ -38,17 +38,23 @@ namespace platform::host {
 // The most of a profile file that is read.
 constexpr std::size_t kProfileReadLimit = 16u << 20;
 
+// What is wrong with a damaged file, until a write has replaced it.
+struct ProfileDamage {
+    bool is_damaged = false;
+    bool is_cut = false; // longer than the read limit
+    std::size_t bad_lines = 0;
+    std::size_t first_bad_line = 0;
+    std::string first_problem;
+    std::shared_ptr<const std::string> bytes; // the file as read (none when cut)
+};
+
 struct ProfileFile {
     std::mutex mutex; // guards everything below
     std::string path; // the host file the profile lives in (a link's target)
     int lock_fd = -1; // the locked open file, the one the path names; -1 while there is none
     bool is_read_only = false;
     std::shared_ptr<const ProfileData> data = std::make_shared<const ProfileData>();
-    bool is_damaged = false;
-    bool is_cut = false;       // longer than the read limit: damaged_bytes is only its start
-    std::string damaged_bytes; // the file as read, while it is damaged and not yet copied
-    std::size_t first_bad_line = 0;
-    std::string first_problem;
+    ProfileDamage damage;
     int open_count = 0; // guarded by the registry of open files
 };
 
