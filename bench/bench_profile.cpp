@@ -1,7 +1,8 @@
 // Benchmarks of the settings profile with many keys: the profile work of a start (the show-logo
 // flag, the settings load and the chart font, each its own transaction),
 // one key looked up in an open profile, and one key written. The profiles hold 80,000 tracked
-// symbols (about 2 MB) and 600,000 (about 15 MB, near the read limit). Each runs in a fresh
+// symbols (about 2 MB), 600,000 (about 15 MB, near the read limit) and, for the start, 2,500,000
+// (about 63 MB, of which the first 16 MiB are read). Each runs in a fresh
 // working folder; the scripted user takes any message box.
 #include "font_choice.h"
 #include "logo.h"
@@ -51,11 +52,18 @@ void bm_start_profile_work(benchmark::State& state) {
         FATTRS fat = {};
         SIZEF sizefStored = {};
         GetFontProfile(&fat, &sizefStored);
-        if (fLogo != 0 || ulHSpeedValue != 5 || !user.boxes().empty())
+        // Beyond the read limit the profile is damaged: its box is the one box of the start.
+        const std::size_t boxes = state.range(0) > 600000 ? 1 : 0;
+        if (fLogo != 0 || ulHSpeedValue != 5 || user.boxes().size() != boxes)
             state.SkipWithError("the settings were not read");
+        user.clear();
     }
 }
-BENCHMARK(bm_start_profile_work)->Arg(80000)->Arg(600000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_start_profile_work)
+    ->Arg(80000)
+    ->Arg(600000)
+    ->Arg(2500000)
+    ->Unit(benchmark::kMillisecond);
 
 void bm_query_key(benchmark::State& state) {
     testkit::WorkingFolder folder;

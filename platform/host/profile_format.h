@@ -18,21 +18,32 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::host {
 
-struct ProfileNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept {
-        return std::hash<std::string_view>{}(name);
-    }
+// Positions of named items (keys of an application, applications of a profile), found by name
+// in constant time: an open-addressing table of positions into the items themselves, so that no
+// name is copied and nothing is allocated per item. Items are only ever appended to what is
+// indexed; after any other change the index is rebuilt.
+class ProfileIndex {
+  public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The position of the item named name, or npos.
+    template <class Item>
+    std::size_t find(const std::vector<Item>& items, std::string_view name) const;
+    // Indexes items[position], items[0..position) being indexed already.
+    template <class Item> void add(const std::vector<Item>& items, std::size_t position);
+    // Indexes items[0..count) afresh (count, without items: room for that many).
+    template <class Item> void rebuild(const std::vector<Item>& items, std::size_t count);
+
+  private:
+    std::vector<std::uint32_t> m_slots; // a position + 1, or 0 for an empty slot
+    std::size_t m_count = 0;
 };
-// Positions by name, looked up with any string view.
-using ProfileIndex = std::unordered_map<std::string, std::size_t, ProfileNameHash, std::equal_to<>>;
 
 struct ProfileEntry {
     std::string key;
@@ -48,7 +59,7 @@ struct ProfileApp {
     std::string comment;               // what followed the application line ("  # ...")
     std::vector<std::string> lines_before;
     std::vector<std::string> lines_after; // comment lines of keys removed from its end
-    ProfileIndex index;                   // key -> position in entries
+    ProfileIndex index;                   // the entries by key
 
     const ProfileEntry* find(std::string_view key) const;
 };
@@ -56,7 +67,7 @@ struct ProfileApp {
 struct ProfileData {
     std::vector<ProfileApp> apps;         // in file order
     std::vector<std::string> lines_after; // comment and blank lines after the last entry
-    ProfileIndex index;                   // application -> position in apps
+    ProfileIndex index;                   // the applications by name
 
     ProfileApp* find_app(std::string_view name);
     const ProfileApp* find_app(std::string_view name) const;

@@ -5,6 +5,53 @@
 #include <optional>
 
 namespace platform::host {
+
+inline std::string_view name_of(const ProfileEntry& entry) {
+    return entry.key;
+}
+
+inline std::string_view name_of(const ProfileApp& app) {
+    return app.name;
+}
+
+template <class Item>
+std::size_t ProfileIndex::find(const std::vector<Item>& items, std::string_view name) const {
+    if (m_slots.empty())
+        return npos;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = m_slots[slot];
+        if (held == 0)
+            return npos;
+        if (name_of(items[held - 1]) == name)
+            return held - 1;
+    }
+}
+
+template <class Item> void ProfileIndex::add(const std::vector<Item>& items, std::size_t position) {
+    if ((m_count + 1) * 2 > m_slots.size()) { // at most half full, so that probes stay short
+        rebuild(items, position + 1);
+        return;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(name_of(items[position])) & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
+    ++m_count;
+}
+
+template <class Item>
+void ProfileIndex::rebuild(const std::vector<Item>& items, std::size_t count) {
+    std::size_t size = 16;
+    while (size < count * 2 + 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_count = 0;
+    for (std::size_t i = 0; i < std::min(count, items.size()); ++i)
+        add(items, i);
+}
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -232,14 +279,6 @@ std::optional<Value> parse_value(std::string_view text, std::string& problem) {
     return std::nullopt;
 }
 
-// The positions of the items from position from on, after an erase.
-template <class Item>
-void reindex(ProfileIndex& index, const std::vector<Item>& items, std::size_t from,
-             std::string Item::*name) {
-    for (std::size_t i = from; i < items.size(); ++i)
-        index[items[i].*name] = i;
-}
-
 void prepend_lines(std::vector<std::string>& to, std::vector<std::string> lines) {
     if (lines.empty())
         return;
@@ -266,29 +305,29 @@ std::vector<std::string> lines_of(ProfileApp& app) {
 // Sets a key of app, keeping the lines above the key's line with it.
 void set_entry(ProfileApp& app, std::string_view key, std::string value, bool is_text,
                std::string comment, std::vector<std::string> lines_before) {
-    if (const auto it = app.index.find(key); it != app.index.end()) {
-        ProfileEntry& entry = app.entries[it->second];
+    if (const std::size_t at = app.index.find(app.entries, key); at != ProfileIndex::npos) {
+        ProfileEntry& entry = app.entries[at];
         entry.value = std::move(value);
         entry.is_text = is_text;
         entry.comment = std::move(comment);
         append_lines(entry.lines_before, lines_before);
         return;
     }
-    app.index.emplace(std::string(key), app.entries.size());
     app.entries.push_back(ProfileEntry{std::string(key), std::move(value), is_text,
                                        std::move(comment), std::move(lines_before)});
+    app.index.add(app.entries, app.entries.size() - 1);
 }
 
 // Indexes the keys of a freshly read application; a key given twice keeps the later value in
 // the first one's place.
 void build_index(ProfileApp& app) {
-    app.index.reserve(app.entries.size());
+    app.index.rebuild(std::vector<ProfileEntry>{}, app.entries.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < app.entries.size(); ++i) {
         ProfileEntry& entry = app.entries[i];
-        const auto [it, is_new] = app.index.try_emplace(entry.key, kept);
-        if (!is_new) {
-            ProfileEntry& first = app.entries[it->second];
+        if (const std::size_t at = app.index.find(app.entries, entry.key);
+            at != ProfileIndex::npos) {
+            ProfileEntry& first = app.entries[at];
             first.value = std::move(entry.value);
             first.is_text = entry.is_text;
             first.comment = std::move(entry.comment);
@@ -297,27 +336,27 @@ void build_index(ProfileApp& app) {
         }
         if (kept != i)
             app.entries[kept] = std::move(entry);
-        ++kept;
+        app.index.add(app.entries, kept++);
     }
     app.entries.resize(kept);
 }
 
 ProfileApp& add_app(ProfileData& data, std::string_view name, std::vector<std::string> lines) {
-    data.index.emplace(std::string(name), data.apps.size());
     data.apps.push_back(ProfileApp{std::string(name), {}, {}, std::move(lines), {}, {}});
+    data.index.add(data.apps, data.apps.size() - 1);
     return data.apps.back();
 }
 
 } // namespace
 
 const ProfileEntry* ProfileApp::find(std::string_view key) const {
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : &entries[it->second];
+    const std::size_t at = index.find(entries, key);
+    return at == ProfileIndex::npos ? nullptr : &entries[at];
 }
 
 ProfileApp* ProfileData::find_app(std::string_view name) {
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : &apps[it->second];
+    const std::size_t at = index.find(apps, name);
+    return at == ProfileIndex::npos ? nullptr : &apps[at];
 }
 
 const ProfileApp* ProfileData::find_app(std::string_view name) const {
@@ -342,37 +381,33 @@ bool ProfileData::remove_key(std::string_view app, std::string_view key) {
     ProfileApp* target = find_app(app);
     if (target == nullptr)
         return false;
-    const auto it = target->index.find(key);
-    if (it == target->index.end())
-        return false;
-    const std::size_t at = it->second;
     auto& entries = target->entries;
+    const std::size_t at = target->index.find(entries, key);
+    if (at == ProfileIndex::npos)
+        return false;
     // Its comment lines stay where they stood: above whatever follows.
     if (at + 1 < entries.size())
         prepend_lines(entries[at + 1].lines_before, std::move(entries[at].lines_before));
     else
         prepend_lines(target->lines_after, std::move(entries[at].lines_before));
-    target->index.erase(it);
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-    reindex(target->index, entries, at, &ProfileEntry::key);
+    target->index.rebuild(entries, entries.size());
     if (entries.empty()) // an application lives only as long as it has keys
         remove_app(app);
     return true;
 }
 
 bool ProfileData::remove_app(std::string_view app) {
-    const auto it = index.find(app);
-    if (it == index.end())
+    const std::size_t at = index.find(apps, app);
+    if (at == ProfileIndex::npos)
         return false;
-    const std::size_t at = it->second;
     std::vector<std::string> lines = lines_of(apps[at]);
     if (at + 1 < apps.size())
         prepend_lines(apps[at + 1].lines_before, std::move(lines));
     else
         prepend_lines(lines_after, std::move(lines));
-    index.erase(it);
     apps.erase(apps.begin() + static_cast<std::ptrdiff_t>(at));
-    reindex(index, apps, at, &ProfileApp::name);
+    index.rebuild(apps, apps.size());
     return true;
 }
 

@@ -325,6 +325,17 @@ TEST(ProfileFormat, FormatThenParseGivesBackTheData) {
     EXPECT_EQ(parsed.data.find(" [b] ", "#k=")->value, "");
 }
 
+TEST(ProfileFormat, AKeyGivenTwiceKeepsTheLaterValueInTheFirstPlace) {
+    const auto parsed = parse_profile("[Q]\na = \"1\"\nb = \"2\"\n[R]\nc = \"4\"\n[Q]\n"
+                                      "# again\na = \"3\"\n");
+    EXPECT_EQ(parsed.bad_lines, 0u);
+    EXPECT_EQ(parsed.data.find("Q", "a")->value, "3");
+    EXPECT_EQ(parsed.data.find("Q", "b")->value, "2");
+    EXPECT_EQ(parsed.data.find("R", "c")->value, "4");
+    EXPECT_EQ(platform::host::format_profile(parsed.data),
+              "[Q]\n# again\na = \"3\"\nb = \"2\"\n[R]\nc = \"4\"\n");
+}
+
 namespace {
 
 // Runs work in a child process; returns its pid. The child ends with _exit, never returning
