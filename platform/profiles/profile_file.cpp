@@ -2,6 +2,7 @@
 // host/profile_file.h).
 #include "profile_file.h"
 
+#include "rewrite_target.h"
 #include "spooler_profile.h"
 
 #include "paths.h"
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 
 namespace platform::host {
 namespace {
+
+// The reason of the calling thread's last failed open or write ("FILE: why").
+thread_local std::string t_error;
 
 std::mutex g_registry_mutex; // serialises opening and closing, guards open_count
 std::map<std::string, std::weak_ptr<ProfileFile>>& open_files() {
@@ -59,18 +63,23 @@ std::string temp_prefix(const fs::path& file) {
 }
 
 // The file the profile really lives in: a symbolic link is followed to its target, so the
-// link stays a link when the profile is rewritten.
+// link stays a link when the profile is rewritten; a name that is or leads to no regular file
+// is neither read nor written (empty, reported).
 fs::path target_of(const std::string& host_path) {
     std::error_code ec;
-    fs::path path = fs::absolute(host_path, ec);
-    if (ec)
+    const fs::path path = fs::absolute(host_path, ec);
+    if (ec) {
+        t_error = host_path + ": " + ec.message();
         return {};
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path target = fs::weakly_canonical(path, ec);
-        if (!ec)
-            return target;
     }
-    return path;
+    fs::path target;
+    std::string reason;
+    if (!rewrite_target(path, &target, &reason)) {
+        t_error = host_path + ": " + reason;
+        report("profile " + t_error);
+        return {};
+    }
+    return target;
 }
 
 // Reads at most limit bytes, and one more to tell whether there is more. An open file that has
@@ -157,8 +166,6 @@ void remove_stale_temporaries(const fs::path& target) {
             ::unlink(it->path().c_str());
     }
 }
-
-thread_local std::string t_error;
 
 std::mutex g_wait_mutex;
 std::chrono::milliseconds g_lock_wait{10000};
@@ -424,7 +431,12 @@ bool link_copy(const fs::path& file, const fs::path& copy) {
 
 // Keeps the damaged file as NAME.damaged before it is replaced.
 bool keep_damaged_copy(ProfileFile& file, mode_t mode) {
-    const fs::path copy = file.path + ".damaged";
+    fs::path copy;
+    std::string reason;
+    if (!rewrite_target(file.path + ".damaged", &copy, &reason)) {
+        t_error = file.path + ".damaged: " + reason;
+        return false;
+    }
     if (file.damage.is_cut) {
         if (link_copy(file.path, copy))
             return true;
@@ -449,10 +461,8 @@ std::shared_ptr<ProfileFile> open_profile_file(const std::string& program_path) 
         return nullptr;
     }
     const fs::path target = target_of(host);
-    if (target.empty()) {
-        fail(host, ENOENT);
-        return nullptr;
-    }
+    if (target.empty())
+        return nullptr; // the reason is set
     std::lock_guard registry(g_registry_mutex);
     auto& files = open_files();
     if (auto it = files.find(target.string()); it != files.end())

@@ -222,15 +222,10 @@ TEST_F(ProfileLimits, AWriteThatWouldPassTheLimitIsRefusedAndChangesNothing) {
     EXPECT_EQ(m_folder.read("quotara.ini"), content);
 }
 
-TEST_F(ProfileLimits, ALinkToAnEndlessDeviceIsReadToTheLimitAndNeverWritten) {
+TEST_F(ProfileLimits, ALinkToAnEndlessDeviceIsNeitherReadNorWrittenAndSaysWhy) {
     fs::create_symlink("/dev/zero", m_folder.path() / "quotara.ini");
-    HINI hini = PrfOpenProfile(1, "quotara.ini");
-    ASSERT_NE(hini, 0u);
-    char damage[512] = "";
-    EXPECT_NE(PrfQueryProfileDamage(hini, damage, sizeof damage), 0u);
-    EXPECT_FALSE(PrfWriteProfileString(hini, "Q", "A", "1"));
-    EXPECT_EQ(last_error(), "/dev/zero: it is not a regular file");
-    PrfCloseProfile(hini);
+    EXPECT_EQ(PrfOpenProfile(1, "quotara.ini"), 0u);
+    EXPECT_NE(last_error().find("/dev/zero, which is a device"), std::string::npos) << last_error();
     EXPECT_TRUE(fs::is_character_file("/dev/zero"));
     EXPECT_FALSE(fs::exists("/dev/zero.damaged"));
 }
