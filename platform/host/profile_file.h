@@ -11,10 +11,11 @@
 // its change to whatever another process wrote meanwhile); nothing is created for reading. The
 // lock is waited for at most the lock wait (10 s): after that the file opens empty, unlocked,
 // and its writes try the lock again; after a wait that gave up, opens and writes of that file
-// wait no more until the other program lets go. At most 16 MiB are read: a longer file (or an
-// endless device) counts as damaged, its first 16 MiB are read, and it is rewritten only when
-// the whole of it can be kept as the damaged copy (a second name for it); a device or a pipe is
-// never written. A write that would make the file longer than 16 MiB is refused.
+// wait no more until the other program lets go. A name that is or leads to no regular file (a
+// device, a pipe) is neither read nor written (rewrite_target.h). At most 16 MiB are read: a
+// longer file counts as damaged, its first 16 MiB are read, and it is rewritten only when the
+// whole of it can be kept as the damaged copy (a second name for it). A write that would make
+// the file longer than 16 MiB is refused.
 //
 // A damaged file is read as far as it is well formed; one line names the problem (through the
 // diagnostic sink, standard error by default), and the first write keeps a copy of the damaged
