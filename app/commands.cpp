@@ -69,10 +69,12 @@ static void ShowClock(HWND hwnd) {
     RedrawPicture(&Parm);
 }
 
+// The check mark shows what the next start will do: it turns only when the flag is stored.
 static void ToggleShowLogo(HWND hwnd) {
-    fShowLogo = fShowLogo == 0 ? 1 : 0;
+    const BOOL fWanted = fShowLogo == 0 ? 1 : 0;
+    if (SetShowLogo(hwnd, fWanted))
+        fShowLogo = fWanted;
     CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
-    SetShowLogo(hwnd, fShowLogo);
 }
 
 static void NotReady(HWND hwnd) {

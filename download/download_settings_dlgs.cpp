@@ -43,7 +43,7 @@ void SaveProdigyPath(void) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszTitle);
     if (!hini)
         return;
-    PrfWriteProfileString(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
+    WriteProfileText(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
     CloseSettingsProfile(hini, pszTitle);
 }
 
@@ -53,7 +53,7 @@ void SaveHardwareSpeed(void) {
     if (!hini)
         return;
     ULONG ulSpeed = ulHSpeedValue;
-    PrfWriteProfileData(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
+    WriteProfileBinary(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
     CloseSettingsProfile(hini, pszTitle);
 }
 

@@ -103,8 +103,10 @@ void Accept(HWND hwnd) {
     // Remembered whatever becomes of the entry.
     HINI hini = OpenSettingsProfile(Parm.hab, pszDlgTitle);
     if (hini) {
+        // The first failure stands for the rest, which would fail the same way.
         for (int i = 0; i < cFields; i++)
-            PrfWriteProfileString(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText);
+            if (!WriteProfileText(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText))
+                break;
         CloseSettingsProfile(hini, "SetDownload");
     }
 
