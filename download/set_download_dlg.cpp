@@ -6,6 +6,7 @@
 #include "dl_schedule.h"
 #include "dl_schedule_store.h"
 #include "parm.h"
+#include "path_field.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"
@@ -78,10 +79,13 @@ void InitDialog(HWND hwnd) {
     for (int i = 0; i < cFields; i++) {
         const DLFIELD& fld = Fields()[i];
         WinSendDlgItemMsg(hwnd, fld.usId, EM_SETTEXTLIMIT, MPFROMSHORT(fld.cchLimit), 0);
-        WinSetDlgItemText(hwnd, fld.usId, fld.pszText);
+        if (fld.usId == IDC_DLKEYFILE)
+            SetDlgItemPath(hwnd, fld.usId, fld.pszText, fld.cchLimit);
+        else
+            WinSetDlgItemText(hwnd, fld.usId, fld.pszText);
     }
     WinSendDlgItemMsg(hwnd, IDC_DLPATH, EM_SETTEXTLIMIT, MPFROMSHORT(CCHPRODIGYPATH - 1), 0);
-    WinSetDlgItemText(hwnd, IDC_DLPATH, szProdigyPath);
+    SetDlgItemPath(hwnd, IDC_DLPATH, szProdigyPath, CCHPRODIGYPATH - 1);
     // A new entry runs once unless the user chooses otherwise.
     WinSendDlgItemMsg(hwnd, IDC_DLONCE, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
 }
@@ -112,8 +116,10 @@ void Accept(HWND hwnd) {
     // Remembered whatever becomes of the entry.
     HINI hini = OpenSettingsProfile(Parm.hab, pszDlgTitle);
     if (hini) {
+        // The first failure stands for the rest, which would fail the same way.
         for (int i = 0; i < cFields; i++)
-            PrfWriteProfileString(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText);
+            if (!WriteProfileText(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText))
+                break;
         CloseSettingsProfile(hini, "SetDownload");
     }
 

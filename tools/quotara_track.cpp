@@ -48,7 +48,7 @@ constexpr const char* usage_text =
     "                                                hung up after MIN minutes (the profile's,\n"
     "                                                60); exit 0, CMD's failing status, 3 when\n"
     "                                                hung up, 2 for a bad key file\n"
-    "       quotara-track --help\n"
+    "       quotara-track --help | --version\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
     "standard output, everything else on standard error.\n"
     "An import or merge locks SYMBOL.QTS; a second one waits up to 10 seconds, then fails.\n"
@@ -96,7 +96,7 @@ int run_merge(const std::string& symbol) {
 namespace quotara_track {
 
 int usage_error(const char* why) {
-    std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
+    std::fprintf(stderr, "quotara-track: %s\nTry 'quotara-track --help'.\n", why);
     return exit_usage;
 }
 
@@ -127,6 +127,10 @@ int run_command(std::vector<std::string> args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage_text, stdout);
+            return exit_ok;
+        }
+        if (arg == "--version") {
+            std::printf("quotara-track %s\n", QUOTARA_VERSION);
             return exit_ok;
         }
     }
