@@ -135,6 +135,42 @@ int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     return static_cast<int>(cch);
 }
 
+namespace {
+
+unsigned long long ZeroFrom(const char* pchText, unsigned long long cchText,
+                            unsigned long long cbFrom) {
+    if (cbFrom >= cchText)
+        return cchText;
+    const void* pv =
+        std::memchr(pchText + cbFrom, '\0', static_cast<std::size_t>(cchText - cbFrom));
+    return pv ? static_cast<unsigned long long>(static_cast<const char*>(pv) - pchText) : cchText;
+}
+
+} // namespace
+
+void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText) {
+    *pText = QUOTETEXT{pchText, cchText, 0, ZeroFrom(pchText, cchText, 0)};
+}
+
+int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine) {
+    const unsigned long long cbAt = pText->cbAt;
+    if (cbAt >= pText->cchText)
+        return QLINE_END;
+    const char* pch = pText->pchText + cbAt;
+    const unsigned long long cbLeft = pText->cchText - cbAt;
+    const std::size_t cbMost =
+        static_cast<std::size_t>(cbLeft < CB_LINE - 1 ? cbLeft : CB_LINE - 1);
+    const void* pvEnd = std::memchr(pch, '\n', cbMost);
+    const std::size_t cch =
+        pvEnd ? static_cast<std::size_t>(static_cast<const char*>(pvEnd) - pch) + 1 : cbMost;
+    *ppchLine = pch;
+    pText->cbAt = cbAt + cch;
+    if (pText->cbNextZero >= pText->cbAt)
+        return static_cast<int>(cch);
+    pText->cbNextZero = ZeroFrom(pText->pchText, pText->cchText, pText->cbAt);
+    return QLINE_DAMAGED;
+}
+
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,
                       float fChangeBid, float fOpenAsked, float fHigh, float fLow, LONG lVolume) {
     char szRecord[4 * CB_LINE];

@@ -52,3 +52,19 @@ constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no lin
 // Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
 // Returns the length of the text read, or one of the QLINE_ values above.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);
+
+// A text in memory read line by line exactly as ReadQuoteLine reads the same file: each line up
+// to and with its line end, at most CB_LINE - 1 characters. The next zero byte is looked for
+// once for the whole text, not once a line.
+struct QUOTETEXT {
+    const char* pchText;
+    unsigned long long cchText;
+    unsigned long long cbAt;       // bytes already taken
+    unsigned long long cbNextZero; // where the next zero byte is (cchText: none)
+};
+
+void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText);
+
+// The next line: *ppchLine gets its first character. Returns its length, QLINE_END, or
+// QLINE_DAMAGED for a piece with a zero byte.
+int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine);

@@ -10,12 +10,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -214,6 +216,46 @@ APIRET DosCreateReplacement(HFILELOCK hLock, char* pszTemp, ULONG cbTemp) {
     ::close(fd);
     std::memcpy(pszTemp, temp.c_str(), temp.size() + 1);
     return NO_ERROR;
+}
+
+APIRET DosMapLockedFile(HFILELOCK hLock, const char** ppv, unsigned long long* pcb) {
+    if (!ppv || !pcb)
+        return ERROR_INVALID_PARAMETER;
+    int fd = -1;
+    {
+        std::lock_guard lock(g_locks_mutex);
+        const LockedFile* file = find(hLock);
+        if (!file)
+            return ERROR_INVALID_HANDLE;
+        fd = file->fd;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return file_error_code(errno);
+    *ppv = nullptr;
+    *pcb = 0;
+    if (info.st_size <= 0)
+        return NO_ERROR;
+    const auto cb = static_cast<unsigned long long>(info.st_size);
+    if (cb > static_cast<unsigned long long>(SIZE_MAX))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    // Populated at once: one pass over the page cache instead of a fault per page.
+    void* pv =
+        ::mmap(nullptr, static_cast<std::size_t>(cb), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (pv == MAP_FAILED)
+        return errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : file_error_code(errno);
+    ::madvise(pv, static_cast<std::size_t>(cb), MADV_SEQUENTIAL);
+    *ppv = static_cast<const char*>(pv);
+    *pcb = cb;
+    return NO_ERROR;
+}
+
+APIRET DosUnmapFile(const char* pv, unsigned long long cb) {
+    if (!pv)
+        return cb == 0 ? NO_ERROR : ERROR_INVALID_PARAMETER;
+    return ::munmap(const_cast<char*>(pv), static_cast<std::size_t>(cb)) == 0
+               ? NO_ERROR
+               : ERROR_INVALID_PARAMETER;
 }
 
 APIRET DosReplaceLockedFile(HFILELOCK hLock, PCSZ replacement) {
