@@ -4,6 +4,7 @@
 #include "pmwin.h"
 #include "quote_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -135,39 +136,41 @@ int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     return static_cast<int>(cch);
 }
 
-namespace {
-
-unsigned long long ZeroFrom(const char* pchText, unsigned long long cchText,
-                            unsigned long long cbFrom) {
-    if (cbFrom >= cchText)
-        return cchText;
-    const void* pv =
-        std::memchr(pchText + cbFrom, '\0', static_cast<std::size_t>(cchText - cbFrom));
-    return pv ? static_cast<unsigned long long>(static_cast<const char*>(pv) - pchText) : cchText;
-}
-
-} // namespace
-
 void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText) {
-    *pText = QUOTETEXT{pchText, cchText, 0, ZeroFrom(pchText, cchText, 0)};
+    *pText = QUOTETEXT{pchText, cchText, 0, 0, cchText};
 }
 
 int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine) {
+    constexpr unsigned long long CB_SCAN = 1u << 20;
     const unsigned long long cbAt = pText->cbAt;
-    if (cbAt >= pText->cchText)
+    const unsigned long long cchText = pText->cchText;
+    if (cbAt >= cchText)
         return QLINE_END;
     const char* pch = pText->pchText + cbAt;
-    const unsigned long long cbLeft = pText->cchText - cbAt;
+    const unsigned long long cbLeft = cchText - cbAt;
     const std::size_t cbMost =
         static_cast<std::size_t>(cbLeft < CB_LINE - 1 ? cbLeft : CB_LINE - 1);
     const void* pvEnd = std::memchr(pch, '\n', cbMost);
     const std::size_t cch =
         pvEnd ? static_cast<std::size_t>(static_cast<const char*>(pvEnd) - pch) + 1 : cbMost;
+    const unsigned long long cbEnd = cbAt + cch;
     *ppchLine = pch;
-    pText->cbAt = cbAt + cch;
-    if (pText->cbNextZero >= pText->cbAt)
+    pText->cbAt = cbEnd;
+    while (pText->cbNextZero == cchText && pText->cbScanned < cbEnd) {
+        const unsigned long long cbFrom = pText->cbScanned;
+        const unsigned long long cbTo = std::min(cchText, std::max(cbEnd, cbFrom + CB_SCAN));
+        const void* pvZero =
+            std::memchr(pText->pchText + cbFrom, '\0', static_cast<std::size_t>(cbTo - cbFrom));
+        if (pvZero)
+            pText->cbNextZero =
+                static_cast<unsigned long long>(static_cast<const char*>(pvZero) - pText->pchText);
+        pText->cbScanned = pvZero ? pText->cbNextZero + 1 : cbTo;
+    }
+    if (pText->cbNextZero >= cbEnd)
         return static_cast<int>(cch);
-    pText->cbNextZero = ZeroFrom(pText->pchText, pText->cchText, pText->cbAt);
+    // The zero byte is passed: the look-out goes on from the end of this line.
+    pText->cbNextZero = cchText;
+    pText->cbScanned = std::max(pText->cbScanned, cbEnd);
     return QLINE_DAMAGED;
 }
 

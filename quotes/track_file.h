@@ -54,13 +54,14 @@ constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no lin
 int ReadQuoteLine(std::FILE* pf, char* pszLine);
 
 // A text in memory read line by line exactly as ReadQuoteLine reads the same file: each line up
-// to and with its line end, at most CB_LINE - 1 characters. The next zero byte is looked for
-// once for the whole text, not once a line.
+// to and with its line end, at most CB_LINE - 1 characters. Zero bytes are looked for a large
+// piece ahead at a time, not once a line, and never far beyond the line being read.
 struct QUOTETEXT {
     const char* pchText;
     unsigned long long cchText;
     unsigned long long cbAt;       // bytes already taken
-    unsigned long long cbNextZero; // where the next zero byte is (cchText: none)
+    unsigned long long cbScanned;  // bytes looked through for a zero byte
+    unsigned long long cbNextZero; // the first zero byte from cbAt on, if before cbScanned
 };
 
 void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText);

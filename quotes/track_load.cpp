@@ -18,6 +18,8 @@ namespace {
 constexpr int CFIELDS = 8;
 // The shortest record line: eight one-character fields and seven commas.
 constexpr unsigned long long CCH_RECORD_MIN = 15;
+// How much of the mapped file is read before the pages passed are let go.
+constexpr unsigned long long CB_READ_WINDOW = 4u << 20;
 
 struct DAYVALUES {
     char szDate[CB_DATE];
@@ -208,10 +210,16 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     LONG lMaxV = 0;
     LONG lDays = 0;
     bool isAnyDateCut = false;
+    unsigned long long cbReleased = 0;
     for (; lDays < lCount; ++lDays) {
         const int cchLine = NextQuoteLine(&text, &pchLine);
         if (cchLine == QLINE_END)
             break;
+        // Only a window of a large file stays in memory beside the arrays filled from it.
+        if (text.cbAt - cbReleased > CB_READ_WINDOW) {
+            DosReleaseMappedPages(pchText, text.cbAt - CB_LINE);
+            cbReleased = text.cbAt;
+        }
         if (cchLine == QLINE_DAMAGED) {
             CloseLoaded(pchText, cchText, szName);
             FreeLoadBlocks(pafL, palV, pachDates);

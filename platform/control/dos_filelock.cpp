@@ -239,12 +239,12 @@ APIRET DosMapLockedFile(HFILELOCK hLock, const char** ppv, unsigned long long* p
     const auto cb = static_cast<unsigned long long>(info.st_size);
     if (cb > static_cast<unsigned long long>(SIZE_MAX))
         return ERROR_NOT_ENOUGH_MEMORY;
-    // Populated at once: one pass over the page cache instead of a fault per page.
-    void* pv =
-        ::mmap(nullptr, static_cast<std::size_t>(cb), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void* pv = ::mmap(nullptr, static_cast<std::size_t>(cb), PROT_READ, MAP_PRIVATE, fd, 0);
     if (pv == MAP_FAILED)
         return errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : file_error_code(errno);
+    // Read ahead and in order: the readers pass over the file from its start to its end.
     ::madvise(pv, static_cast<std::size_t>(cb), MADV_SEQUENTIAL);
+    ::madvise(pv, static_cast<std::size_t>(cb), MADV_WILLNEED);
     *ppv = static_cast<const char*>(pv);
     *pcb = cb;
     return NO_ERROR;
@@ -254,6 +254,18 @@ APIRET DosUnmapFile(const char* pv, unsigned long long cb) {
     if (!pv)
         return cb == 0 ? NO_ERROR : ERROR_INVALID_PARAMETER;
     return ::munmap(const_cast<char*>(pv), static_cast<std::size_t>(cb)) == 0
+               ? NO_ERROR
+               : ERROR_INVALID_PARAMETER;
+}
+
+APIRET DosReleaseMappedPages(const char* pv, unsigned long long cb) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(pv);
+    // Whole pages only: the page the reader is in stays.
+    const std::uintptr_t end = (first + static_cast<std::uintptr_t>(cb)) / page * page;
+    if (!pv || first % page != 0 || end <= first)
+        return pv ? NO_ERROR : ERROR_INVALID_PARAMETER;
+    return ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0
                ? NO_ERROR
                : ERROR_INVALID_PARAMETER;
 }

@@ -37,6 +37,11 @@ APIRET DosMapLockedFile(HFILELOCK hLock, const char** ppv, unsigned long long* p
 // Gives back a map made by DosMapLockedFile (null and 0 for an empty file).
 APIRET DosUnmapFile(const char* pv, unsigned long long cb);
 
+// Lets go of the memory behind the first cb bytes of a map that a reader has passed, so that
+// a long pass over a large file keeps only a window of it in memory. Reading them again reads
+// the file again.
+APIRET DosReleaseMappedPages(const char* pv, unsigned long long cb);
+
 // Creates an empty, owner-only file for the locked file's new contents, beside its target,
 // named "." + file name + ".merge-" + six random characters (hidden, and recognisable as a
 // leftover when a rewrite was killed), and copies its host path into pszTemp (cbTemp bytes).
