@@ -70,6 +70,18 @@ void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut) {
         pszOut[cch] = '\0';
 }
 
+void TrimSymbol(char* pszSymbol) {
+    auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t cch = std::strlen(pszSymbol);
+    while (cch > 0 && is_blank(pszSymbol[cch - 1]))
+        --cch;
+    std::size_t cchLead = 0;
+    while (cchLead < cch && is_blank(pszSymbol[cchLead]))
+        ++cchLead;
+    std::memmove(pszSymbol, pszSymbol + cchLead, cch - cchLead);
+    pszSymbol[cch - cchLead] = '\0';
+}
+
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol) {
     const char* pszProblem = SymbolProblem(pszSymbol);
     if (!pszProblem)
@@ -119,6 +131,18 @@ std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHo
     return std::fopen(szHost, pszMode);
 }
 
+namespace {
+
+// The buffer is full and holds no line end: the line is longer than any record. It is read to
+// its end, so that it counts as one line.
+int PassOverLongLine(std::FILE* pf) {
+    for (int ch = std::getc(pf); ch != '\n' && ch != EOF;)
+        ch = std::getc(pf);
+    return std::ferror(pf) ? QLINE_ERROR : QLINE_TOOLONG;
+}
+
+} // namespace
+
 int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     // The buffer is filled with a byte that is not zero first, so that a zero byte read from
     // the file can be told from the terminator fgets writes after the text.
@@ -128,8 +152,10 @@ int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     const std::size_t cch = std::strlen(pszLine);
     // fgets stops only after a line end, a full buffer or the end of the file; a text that
     // ends otherwise went on past a zero byte.
-    if (cch == CB_LINE - 1 || (cch > 0 && pszLine[cch - 1] == '\n'))
+    if (cch > 0 && pszLine[cch - 1] == '\n')
         return static_cast<int>(cch);
+    if (cch == CB_LINE - 1)
+        return PassOverLongLine(pf);
     if (!std::feof(pf) ||
         std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
         return QLINE_DAMAGED;
@@ -166,12 +192,26 @@ int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine) {
                 static_cast<unsigned long long>(static_cast<const char*>(pvZero) - pText->pchText);
         pText->cbScanned = pvZero ? pText->cbNextZero + 1 : cbTo;
     }
-    if (pText->cbNextZero >= cbEnd)
+    if (pText->cbNextZero < cbEnd) {
+        // The zero byte is passed: the look-out goes on from the end of this piece.
+        pText->cbNextZero = cchText;
+        pText->cbScanned = std::max(pText->cbScanned, cbEnd);
+        return QLINE_DAMAGED;
+    }
+    if (pvEnd || cch < CB_LINE - 1)
         return static_cast<int>(cch);
-    // The zero byte is passed: the look-out goes on from the end of this line.
-    pText->cbNextZero = cchText;
-    pText->cbScanned = std::max(pText->cbScanned, cbEnd);
-    return QLINE_DAMAGED;
+    // As long as the buffer without its end: the line is passed over to its end, zero bytes
+    // and all.
+    const void* pvLineEnd =
+        std::memchr(pText->pchText + cbEnd, '\n', static_cast<std::size_t>(cchText - cbEnd));
+    pText->cbAt = pvLineEnd ? static_cast<unsigned long long>(static_cast<const char*>(pvLineEnd) -
+                                                              pText->pchText) +
+                                  1
+                            : cchText;
+    if (pText->cbNextZero < pText->cbAt)
+        pText->cbNextZero = cchText;
+    pText->cbScanned = std::max(pText->cbScanned, pText->cbAt);
+    return QLINE_TOOLONG;
 }
 
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,

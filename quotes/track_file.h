@@ -18,6 +18,10 @@ constexpr const char* TRACK_EXT = ".QTS";
 // Shows a movable message box with an OK button owned by hwndOwner.
 void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon);
 
+// Takes the blanks (spaces and tabs) off both ends of a typed symbol, in place, so that
+// "csco " and "CSCO" name one track; called before the symbol is checked or stored.
+void TrimSymbol(char* pszSymbol);
+
 // 1 when the symbol can name a track file. Otherwise shows a box that names the symbol and
 // says why (caption "Open file error") and returns 0; no file is touched.
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol);
@@ -48,14 +52,17 @@ int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime,
 constexpr int QLINE_END = -1;     // end of the file
 constexpr int QLINE_ERROR = -2;   // the file could not be read on
 constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no line of text
+constexpr int QLINE_TOOLONG = -4; // the line is longer than any record: CB_LINE - 1 or more
 
-// Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
-// Returns the length of the text read, or one of the QLINE_ values above.
+// Reads the next line into a CB_LINE buffer. Returns the length of the text read, or one of
+// the QLINE_ values above. A line too long for the buffer is passed over to its end, so that
+// it counts as one line; the buffer then holds its first CB_LINE - 1 characters.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);
 
 // A text in memory read line by line exactly as ReadQuoteLine reads the same file: each line up
-// to and with its line end, at most CB_LINE - 1 characters. Zero bytes are looked for a large
-// piece ahead at a time, not once a line, and never far beyond the line being read.
+// to and with its line end; a line too long for the line buffer is passed over to its end.
+// Zero bytes are looked for a large piece ahead at a time, not once a line, and never far
+// beyond the line being read.
 struct QUOTETEXT {
     const char* pchText;
     unsigned long long cchText;
@@ -66,6 +73,7 @@ struct QUOTETEXT {
 
 void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText);
 
-// The next line: *ppchLine gets its first character. Returns its length, QLINE_END, or
-// QLINE_DAMAGED for a piece with a zero byte.
+// The next line: *ppchLine gets its first character. Returns its length, QLINE_END,
+// QLINE_DAMAGED for a piece with a zero byte (a piece as ReadQuoteLine reads it), or
+// QLINE_TOOLONG for a line of CB_LINE - 1 characters or more without one among them.
 int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine);

@@ -220,11 +220,14 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
             DosReleaseMappedPages(pchText, text.cbAt - CB_LINE);
             cbReleased = text.cbAt;
         }
-        if (cchLine == QLINE_DAMAGED) {
+        if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
             CloseLoaded(pchText, cchText, szName);
             FreeLoadBlocks(pafL, palV, pachDates);
-            ShowTrackError(hwnd, "ReadPData: A record of %s holds a zero byte, line %ld.", szName,
-                           static_cast<long>(lDays) + 2);
+            ShowTrackError(hwnd,
+                           cchLine == QLINE_DAMAGED
+                               ? "ReadPData: A record of %s holds a zero byte, line %ld."
+                               : "ReadPData: A line of %s is longer than any record, line %ld.",
+                           szName, static_cast<long>(lDays) + 2);
             return 0;
         }
         bool isDateCut = false;

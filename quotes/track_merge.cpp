@@ -31,7 +31,8 @@ struct DROPBOXES {
     BOXLIMIT wrongDate{HWND_DESKTOP, "InsertNode", MB_ERROR, "Error: Wrong date format", 0};
 };
 
-// A line that cannot be a record (too few fields, fields too long for a node, a zero byte).
+// A line that cannot be a record (too few fields, fields too long for a node, a zero byte, a
+// line longer than any record, of which the start is shown).
 void ShowWrongRecord(DROPBOXES* pBoxes, const char* pszLine) {
     char szLine[CB_LINE];
     CopyText(szLine, sizeof szLine, pszLine, std::strcspn(pszLine, "\r\n"));
@@ -96,9 +97,11 @@ int ReadMergeRecords(const char* pchText, unsigned long long cchText, MERGETABLE
     int isOk = 1;
     for (; cchLine != QLINE_END && isOk; cchLine = NextQuoteLine(&text, &pch)) {
         char szLine[CB_LINE];
-        if (cchLine == QLINE_DAMAGED) {
-            // The piece holds a zero byte: it is shown up to there.
-            CopyText(szLine, sizeof szLine, pch, std::strlen(pch));
+        if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
+            // A damaged piece is shown up to its zero byte, a long line by its first
+            // characters.
+            CopyText(szLine, sizeof szLine, pch,
+                     cchLine == QLINE_DAMAGED ? std::strlen(pch) : CB_LINE - 1);
             ShowWrongRecord(&boxes, szLine);
             continue;
         }
