@@ -1,4 +1,5 @@
 // Start-up of the program (Initialize) and the report of a failed start (ReportError).
+#include "demo_key_file.h"
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "frame_text.h"
@@ -16,6 +17,7 @@
 #include "track_data.h"
 
 #include <cstring>
+#include <string>
 
 PARM Parm;
 ULONG ulInitFailStep;
@@ -74,8 +76,14 @@ void CreateHelpInstance(void) {
     Parm.hwndHelp = WinCreateHelpInstance(Parm.hab, &hini);
     if (Parm.hwndHelp && hini.ulReturnCode == 0)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, GetString(Parm.hab, IDS_NOHELP, FALSE), Parm.pszTitle,
-                  1, MB_OK | MB_MOVEABLE);
+    // Where it looked, so that a user who started the program elsewhere can tell why.
+    CHAR szPlaces[1024] = "";
+    WinQueryHelpLibraryPlaces(szPlaces, sizeof szPlaces);
+    const std::string strText = std::string(GetString(Parm.hab, IDS_NOHELP, FALSE)) + "\n\n" +
+                                hini.pszHelpLibraryName +
+                                " is in none of these folders: " + szPlaces + ".";
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strText.c_str(), Parm.pszTitle, 1,
+                  MB_OK | MB_MOVEABLE);
     if (Parm.hwndHelp)
         WinDestroyHelpInstance(Parm.hwndHelp);
     Parm.hwndHelp = 0;
@@ -102,6 +110,7 @@ BOOL Initialize(void) {
     WinSetDialogTemplates(apdlgQuotara, cdlgQuotara);
     if (!(Parm.hab = WinInitialize(0)))
         return 0;
+    RemoveLeftDemoKeyFile(); // a run that was killed could not
     Parm.pszTitle = GetString(Parm.hab, IDS_TITLE, TRUE);
     if (!Parm.pszTitle)
         return 0;

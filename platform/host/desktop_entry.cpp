@@ -114,6 +114,46 @@ std::optional<std::string> exec_value(std::string_view program) {
     return escape_string(argument);
 }
 
+std::optional<std::string> exec_program(std::string_view exec) {
+    // The string escapes first, then the Exec quoting on the result.
+    std::string unescaped;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] != '\\' || i + 1 == exec.size()) {
+            unescaped += exec[i];
+            continue;
+        }
+        const char next = exec[++i];
+        unescaped += next == 's'   ? ' '
+                     : next == 'n' ? '\n'
+                     : next == 't' ? '\t'
+                     : next == 'r' ? '\r'
+                                   : next;
+    }
+    std::string program;
+    std::size_t i = unescaped.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return std::nullopt;
+    const bool is_quoted = unescaped[i] == '"';
+    if (is_quoted)
+        ++i;
+    for (; i < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (is_quoted && c == '"')
+            return program;
+        if (!is_quoted && c == ' ')
+            break;
+        if (is_quoted && c == '\\' && i + 1 < unescaped.size())
+            program += unescaped[++i];
+        else if (c == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%')
+            program += unescaped[i++];
+        else
+            program += c;
+    }
+    if (is_quoted || program.empty())
+        return std::nullopt;
+    return program;
+}
+
 std::optional<std::string> string_value(std::string_view text) {
     if (!is_carriable(text))
         return std::nullopt;
@@ -127,11 +167,27 @@ std::optional<std::string> desktop_entry_text(const EntryFields& fields) {
     const auto icon = string_value(fields.icon);
     if (!name || name->empty() || !exec || !folder || !icon)
         return std::nullopt;
-    std::string text = "[Desktop Entry]\nType=Application\nName=" + *name + "\nExec=" + *exec +
-                       "\nPath=" + *folder + "\n";
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + *name + "\n";
+    // The optional keys, in the order they are written; empty ones are left out.
+    const auto add = [&text](const char* key, const std::string& value) {
+        const auto escaped = string_value(value);
+        if (!escaped)
+            return false;
+        if (!escaped->empty())
+            text += std::string(key) + "=" + *escaped + "\n";
+        return true;
+    };
+    if (!add("GenericName", fields.generic_name) || !add("Comment", fields.comment))
+        return std::nullopt;
+    text += "Exec=" + *exec + "\n";
+    if (!folder->empty())
+        text += "Path=" + *folder + "\n";
     if (!icon->empty())
         text += "Icon=" + *icon + "\n";
     text += "Terminal=false\n";
+    if (!add("Categories", fields.categories) || !add("Keywords", fields.keywords) ||
+        !add("StartupWMClass", fields.window_class))
+        return std::nullopt;
     return text;
 }
 

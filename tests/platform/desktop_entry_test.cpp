@@ -6,6 +6,7 @@
 #include "pmshell.h"
 #include "working_folder.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -34,8 +35,14 @@ TEST(DesktopEntry, ExecIsQuotedAndEscapedByTheEntryRules) {
         {"/home/tick`/Q", "\"/home/tick\\\\`/Q\""},
         {"/home/semi;colon/Q", "\"/home/semi;colon/Q\""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(exec_value(c.program).value_or("(none)"), c.exec) << c.program;
+        // And read back, as an uninstall does to tell whose entry it is.
+        EXPECT_EQ(exec_program(c.exec).value_or("(none)"), c.program) << c.exec;
+    }
+    EXPECT_EQ(exec_program("/usr/bin/other --flag %f").value_or(""), "/usr/bin/other");
+    EXPECT_FALSE(exec_program("\"/open quote"));
+    EXPECT_FALSE(exec_program(""));
     EXPECT_FALSE(exec_value("/home/new\nline/Q"));
     EXPECT_FALSE(exec_value("/home/\xff/Q")); // not UTF-8
     EXPECT_EQ(exec_value("/home/caf\xc3\xa9/Q").value_or(""), "/home/caf\xc3\xa9/Q");
@@ -121,6 +128,10 @@ TEST_F(ProgramObjects, CreateWritesTheEntryWithResolvedPathsAndReplacesOnlyWhenA
 
     const HOBJECT found = WinQueryObject("Quotara");
     ASSERT_NE(found, 0u);
+    char program[512];
+    ASSERT_TRUE(WinQueryObjectProgram(found, program, sizeof program));
+    EXPECT_EQ(std::string(program), home + "/Prodigy/QUOTARA.EXE");
+    EXPECT_FALSE(WinQueryObjectProgram(found, program, 8)); // does not fit
     EXPECT_TRUE(WinDestroyObject(found));
     EXPECT_FALSE(fs::exists(entry()));
     EXPECT_FALSE(fs::exists(copy));
@@ -128,6 +139,44 @@ TEST_F(ProgramObjects, CreateWritesTheEntryWithResolvedPathsAndReplacesOnlyWhenA
     EXPECT_FALSE(WinDestroyObject(found));
     // Nothing half-written is left beside the entries.
     EXPECT_TRUE(fs::is_empty(entry().parent_path()));
+}
+
+TEST_F(ProgramObjects, DetailsAndATheIconReachTheMenu) {
+    // A real icon file: the entry names it in the user's icon theme, where a PNG of it is.
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkBlue);
+    ASSERT_TRUE(icon.save(
+        QString::fromStdString((m_folder.path() / "Prodigy/QUOTARA.ICO").string()), "ico"));
+    const OBJECTDETAILS details = {"Stock Quote Charts", "Chart quotes", "Office;Finance;",
+                                   "stock;chart;", "quotara"};
+    WinSetObjectDetails(&details);
+    const HOBJECT object =
+        WinCreateObject("WPProgram", "Quotara", setup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
+    WinSetObjectDetails(nullptr);
+    ASSERT_NE(object, 0u);
+    const std::string home = m_folder.path().string();
+    EXPECT_EQ(testkit::read_file(entry()),
+              "[Desktop Entry]\nType=Application\nName=Quotara\nGenericName=Stock Quote "
+              "Charts\nComment=Chart quotes\nExec=" +
+                  home + "/Prodigy/QUOTARA.EXE\nPath=" + home +
+                  "/Prodigy\nIcon=quotara\nTerminal=false\nCategories=Office;Finance;\nKeywords="
+                  "stock;chart;\nStartupWMClass=quotara\n");
+    const QImage themed(QString::fromStdString(
+        (m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png").string()));
+    EXPECT_EQ(themed.size(), QSize(48, 48));
+    EXPECT_TRUE(WinDestroyObject(object));
+    EXPECT_FALSE(fs::exists(m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png"));
+}
+
+TEST(DesktopEntry, OptionalKeysAreLeftOutWhenEmptyAndRefusedWhenUncarriable) {
+    EntryFields fields;
+    fields.name = "Q";
+    fields.program = "/q";
+    fields.folder = "/";
+    EXPECT_EQ(desktop_entry_text(fields).value_or(""),
+              "[Desktop Entry]\nType=Application\nName=Q\nExec=/q\nPath=/\nTerminal=false\n");
+    fields.comment = "two\nlines";
+    EXPECT_FALSE(desktop_entry_text(fields));
 }
 
 } // namespace
