@@ -8,9 +8,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <atomic>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -415,7 +415,7 @@ MRESULT WinDispatchMsg(HAB /*hab*/, const QMSG* pqmsg) {
         return nullptr;
     const Dispatching outer = t_dispatching; // a modal loop inside the procedure dispatches too
     t_dispatching = Dispatching{pqmsg->hwnd, pqmsg->msg, true};
-    const MRESULT result = window->proc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    const MRESULT result = window->proc.load()(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
     t_dispatching = outer;
     return result;
 }
@@ -446,12 +446,12 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!window || window->proc == nullptr)
         return nullptr;
     if (!window->queue || window->queue->owner == std::this_thread::get_id())
-        return window->proc(hwnd, msg, mp1, mp2);
+        return window->proc.load()(hwnd, msg, mp1, mp2);
     // Hand the call to the window's thread and wait, serving our own handed-over calls so
     // that two threads sending to each other cannot lock up.
     auto own = t_queue;
     auto call = std::make_shared<SentCall>();
-    call->work = [window, hwnd, msg, mp1, mp2] { return window->proc(hwnd, msg, mp1, mp2); };
+    call->work = [window, hwnd, msg, mp1, mp2] { return window->proc.load()(hwnd, msg, mp1, mp2); };
     call->reply_queue = own;
     {
         std::lock_guard lock(window->queue->mutex);
