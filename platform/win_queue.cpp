@@ -1,5 +1,6 @@
 // Anchor blocks and message queues: posting, reading with timer and paint messages made on
 // demand, dispatching, and sending within and across threads.
+#include "session_end.h"
 #include "win_core.h"
 
 #include "clock.h"
@@ -370,6 +371,9 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
 }
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
+    // The sessions are served by the GUI thread's queue: they end with it.
+    if (auto gui = queue_table().get(hmq); gui && gui->is_gui && is_gui_thread())
+        end_every_session();
     auto queue = queue_table().remove(hmq);
     if (!queue)
         return FALSE;

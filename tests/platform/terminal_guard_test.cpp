@@ -48,18 +48,18 @@ TEST_P(GuardPasses, OrdinaryOutputUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Output, GuardPasses,
-    ::testing::Values(
-        PassCase{"Text", "Prodigy\r\n\tID: \x08\x07"},
-        PassCase{"Utf8", "\xc3\xa9\xe2\x94\x80\xe4\xb8\x80\xf0\x9f\x98\x80"},
-        PassCase{"Colours", "\x1b[1;31mREADY\x1b[0m\x1b[38;5;208mx\x1b[38:2:1:2:3m"},
-        PassCase{"SixteenParameters", "\x1b[" + parameters(16) + "m"},
-        PassCase{"CursorAndModes", "\x1b[5;10H\x1b[?25l\x1b[?1049h\x1b[2J\x1b[K\x1b[>c\x1b[6n"},
-        PassCase{"RepeatAfterAscii", "-\x1b[78b\x1b[1m\x1b[3b"},
-        PassCase{"Escapes", "\x1b"
-                            "7\x1b"
-                            "8\x1b(B\x1b)0\x1b#8\x1b"
-                            "c\x1bM\x1b=\x1b>"},
-        PassCase{"Strings", "\x1b]0;Download Session\x07\x1bP$q m\x1b\\\x1b_x\x1b\\"}),
+    ::testing::Values(PassCase{"Text", "Prodigy\r\n\tID: \x08\x07"},
+                      PassCase{"Utf8", "\xc3\xa9\xe2\x94\x80\xe4\xb8\x80\xf0\x9f\x98\x80"},
+                      PassCase{"Colours", "\x1b[1;31mREADY\x1b[0m\x1b[38;5;208mx\x1b[38:2:1:2:3m"},
+                      PassCase{"SixteenParameters", "\x1b[" + parameters(16) + "m"},
+                      PassCase{"CursorAndModes",
+                               "\x1b[5;10H\x1b[?25l\x1b[?1049h\x1b[2J\x1b[K\x1b[>c\x1b[6n"},
+                      PassCase{"RepeatAfterAscii", "-\x1b[78b\x1b[1m\x1b[3b"},
+                      PassCase{"Escapes", "\x1b"
+                                          "7\x1b"
+                                          "8\x1b(B\x1b)0\x1b#8\x1b"
+                                          "c\x1bM\x1b=\x1b>"},
+                      PassCase{"Strings", "\x1b]0;Download Session\x07\x1bP$qm\x1b\\\x1b_x\x1b\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ChangeCase {
