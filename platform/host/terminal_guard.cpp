@@ -104,16 +104,19 @@ void TerminalGuard::escape(char c, std::string* out) {
         hold(c);
         return;
     }
-    const bool has_intermediates = m_held.size() != 1 || m_is_overlong;
-    if (!has_intermediates && c == '[') {
-        m_held.push_back(c);
+    // libvterm takes ESC and a byte of 0x40 to 0x5F for a C1 control whatever intermediates
+    // came between, and forgets them: so does the guard.
+    const bool is_c1 = is_between(c, 0x40, 0x5F);
+    if (is_c1 && c == '[') {
+        m_held.assign("\x1b[");
+        m_is_overlong = false;
         m_state = State::Control;
         m_part = ControlPart::Leader;
         m_has_leader = false;
         m_separators = 0;
         return;
     }
-    if (!has_intermediates && opens_string(c)) {
+    if (is_c1 && opens_string(c)) {
         out->push_back(kEsc);
         out->push_back(c);
         m_state = State::String;

@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1b]0;" + std::string(4094, 't') + "\x1b\\ok"},
         ChangeCase{"CancelledSequence", "\x1b[1;2\x18x\x1b[3\x1a", "x"},
         ChangeCase{"EscapeRestartsASequence", "\x1b[" + parameters(20) + "\x1b[1m", "\x1b[1m"},
+        ChangeCase{"ControlSequenceAfterIntermediates",
+                   "\x1b+(\x1b" + std::string(300, '+') + "[" + parameters(17) + "m",
+                   "\x1b[" + parameters(16) + "m"},
+        ChangeCase{"StringAfterIntermediates", "\x1b ]0;t\x07", "\x1b]0;t\x07"},
         ChangeCase{"NotAControlSequence", "\x1b[1?mx\x1b[\xc3\xa9y", "mx\xa9y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,7 +138,9 @@ std::vector<HostileCase> hostile_cases() {
         cases.push_back({"SeventeenParameters", "\x1b[" + parameters(17) + final_byte});
     cases.push_back({"FortyParameters", "\x1b[?" + parameters(40) + "h"});
     cases.push_back({"ControlInsideSeventeenParameters", "\x1b[1;2;3\r;" + parameters(14) + "m"});
+    cases.push_back({"SeventeenParametersAfterIntermediates", "\x1b+[" + parameters(17) + "m"});
     cases.push_back({"RepeatBeforeAnyCharacter", "\x1b[b"});
+    cases.push_back({"RepeatAfterIntermediates", "\x1b+[x\x1b[b"});
     cases.push_back({"RepeatAfterCombiningMark", "\xcc\x81\x1b[b"});
     cases.push_back({"RepeatAfterC1", "\xc2\x85\x1b[9b"});
     cases.push_back({"FourMegabytesAtOnce", std::string(4 << 20, 'x')});
