@@ -129,6 +129,23 @@ TEST_F(TrackPrint, NothingIsPrintedWhenThereIsNoDefaultQueueOrNoTrack) {
     }
 }
 
+// A scheduler that takes the connection and never answers may have a default queue: it is
+// named for what it is.
+TEST_F(TrackPrint, ASchedulerThatDoesNotAnswerIsNamed) {
+    cups_test::SilentServer silent((m_folder.path() / "silent.sock").string());
+    ASSERT_TRUE(silent.is_listening());
+    std::vector<std::string> args = {"print", "IBM"};
+    const auto run =
+        run_tool(args, {.environment = {{"CUPS_SERVER", (m_folder.path() / "silent.sock").string()},
+                                        {"DISPLAY", std::nullopt},
+                                        {"QT_QPA_PLATFORM", std::nullopt}}});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("The chart was not printed.\nThe print spooler does not answer."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("There is no default printer queue"), std::string::npos) << run.err;
+}
+
 TEST_F(TrackPrint, NoDefaultQueueGivesTheProgramsMessage) {
     const auto run = print({"IBM"});
     EXPECT_EQ(run.exit_code, 1);
