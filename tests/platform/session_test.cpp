@@ -7,6 +7,7 @@
 #include "gui_user.h"
 #include "pmclipboard.h"
 #include "pmwin.h"
+#include "process_end.h"
 #include "resources.h"
 #include "session_screen.h"
 #include "virtual_clock.h"
@@ -23,28 +24,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr ULONG kPasteIntervalMs = 5;
+using process_test::ends_within;
 
-// Whether a process (any, not only a child of ours) has ended within ms of real time: its
-// process descriptor becomes readable at its end, so this waits without polling.
-bool ends_within(pid_t pid, int ms) {
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0)
-        return errno == ESRCH; // gone already
-    pollfd ended{fd, POLLIN, 0};
-    const bool has_ended = poll(&ended, 1, ms) > 0;
-    close(fd);
-    return has_ended;
-}
+constexpr ULONG kPasteIntervalMs = 5;
 constexpr ULONG kHangUpGraceMs = 3000;
 
 class SessionTest : public ::testing::Test {
