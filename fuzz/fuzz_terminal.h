@@ -1,13 +1,17 @@
 // The terminal screen's fuzz entry, shared with the test that replays its seeds: the input is
 // what a session's program writes, fed to a session's screen in two pieces (the first byte
 // says where it is cut, as a read may cut it), then every cell is read as a repaint reads it.
-// A crash or a feed that never returns is the finding. One thread.
+// A crash or a feed that never returns is the finding; so is guarded output that the guard
+// would change again, since libvterm must read what the guard passes on as the guard read it.
+// One thread.
 #pragma once
 
 #include "terminal_feed.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace fuzz_terminal {
@@ -20,6 +24,9 @@ inline void feed(const std::uint8_t* data, std::size_t size) {
     screen.feed(bytes.substr(cut));
     screen.read_all();
     screen.take_answers();
+    const std::string passed = testkit::guarded(bytes, cut);
+    if (testkit::guarded(passed) != passed)
+        std::abort();
 }
 
 } // namespace fuzz_terminal
