@@ -1,11 +1,11 @@
 // Anchor blocks and message queues: posting, reading with timer and paint messages made on
 // demand, dispatching, and sending within and across threads.
-#include "session_end.h"
 #include "win_core.h"
 
 #include "clock.h"
 #include "clock_wait.h"
 #include "handle_table.h"
+#include "session_end.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -447,10 +447,11 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto window = find_window(hwnd);
-    if (!window || window->proc == nullptr)
+    const PFNWP proc = window ? window->proc.load() : nullptr;
+    if (proc == nullptr)
         return nullptr;
     if (!window->queue || window->queue->owner == std::this_thread::get_id())
-        return window->proc.load()(hwnd, msg, mp1, mp2);
+        return proc(hwnd, msg, mp1, mp2);
     // Hand the call to the window's thread and wait, serving our own handed-over calls so
     // that two threads sending to each other cannot lock up.
     auto own = t_queue;

@@ -26,9 +26,9 @@ std::optional<Result> run_bounded(std::function<Result()> work, std::chrono::mil
         std::condition_variable done;
         std::optional<Result> result;
     };
-    auto shared = std::make_shared<Shared>();
     if (is_spooler_stopped())
         return std::nullopt;
+    auto shared = std::make_shared<Shared>();
     const SpoolerStopWatch stop_watch([shared] {
         std::lock_guard lock(shared->mutex);
         shared->done.notify_all();
