@@ -182,7 +182,8 @@ TEST_F(Printing, QuitWaitsNoMoreThanTwoSecondsForASilentScheduler) {
     const auto took = std::chrono::steady_clock::now() - start;
     m_is_started = false;
     setenv("CUPS_SERVER", cups_server.c_str(), 1);
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(took, std::chrono::seconds(2))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(m_cups->job_count(long_queue), 0);
     EXPECT_TRUE(m_user.boxes().empty());
 }
