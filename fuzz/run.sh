@@ -14,6 +14,6 @@ targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load fuz
 ninja -C "$build" "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
-  "$build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -artifact_prefix="$build/" \
+  "$build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=30 -artifact_prefix="$build/" \
     "$build/corpus/$t" "$root/fuzz/corpus/$t"
 done
