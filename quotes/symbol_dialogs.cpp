@@ -66,6 +66,7 @@ BOOL SymbolIsUsable(HWND hwnd) {
 
 void SymbolDlgOk(HWND hwnd) {
     QueryEntry(hwnd);
+    TrimSymbol(szSymbolSelected);
     for (CHAR* pch = szSymbolSelected; *pch; pch++)
         *pch = static_cast<CHAR>(std::toupper(static_cast<unsigned char>(*pch)));
     if (!SymbolIsUsable(hwnd))
@@ -96,6 +97,7 @@ void InitRemoveSymbolDlg(HWND hwnd) {
 
 void RemoveSymbolDlgOk(HWND hwnd) {
     QueryEntry(hwnd);
+    TrimSymbol(szSymbolSelected);
     HINI hini = OpenSettingsProfile(Parm.hab, pszRemoveTitle);
     if (hini) {
         if (szSymbolSelected[0])

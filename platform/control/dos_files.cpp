@@ -4,7 +4,9 @@
 #include "doscalls.h"
 
 #include "error_codes.h"
+#include "file_size_limit.h"
 #include "paths.h"
+#include "rewrite_target.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +94,7 @@ int copy_bytes(int in, int out) {
 // Writes the source's bytes, mode and times into a new temporary file beside target and
 // renames it over the target (or, without replace, to a target that must not exist yet).
 APIRET copy_file(const fs::path& source, const fs::path& target, bool replace) {
+    platform::host::fail_writes_past_file_size_limit();
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return code_for(errno, source);
@@ -159,6 +162,12 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
         return source && *source ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
     if (!host_path(target, to))
         return ERROR_PATH_NOT_FOUND;
+    // A link is copied onto at its file; one that leads to no regular file is left alone.
+    std::string reason;
+    if (fs::path file; platform::host::rewrite_target(to, &file, &reason))
+        to = file;
+    else
+        return ERROR_ACCESS_DENIED;
 
     std::error_code ec;
     const fs::file_status from_status = fs::status(from, ec);

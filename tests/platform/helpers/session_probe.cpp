@@ -5,6 +5,8 @@
 // "READY" in bold red on the first row and "XY" at row 5, column 10 by moving the cursor.
 // Ctrl+D ends it. SESSION_PROBE_MODE changes what it does:
 //   ignore-hup  it survives a hang-up and the loss of its terminal, so only a kill ends it;
+//   redraw      it redraws its input line ("Password: " and what was typed) after each key,
+//               and answers Enter with a line end and "WELCOME";
 //   print       it then writes the bytes SESSION_PROBE_OUTPUT gives in hexadecimal, and
 //               "PRINTED" on a cleared screen after them;
 //   flood       it then writes lines without end ("flood N"), still recording what it is typed.
@@ -25,6 +27,8 @@ namespace {
 
 int g_hup_fd = -1;
 bool g_ignore_hup = false;
+bool g_is_redrawing = false;
+std::string g_input_line; // what was typed since the last Enter, when redrawing
 
 void on_hangup(int) {
     ssize_t ignored = write(g_hup_fd, "HUP", 3);
@@ -84,6 +88,15 @@ Typed record_typing(int record_fd) {
         return Typed::TerminalGone;
     ssize_t ignored = write(record_fd, buffer, static_cast<size_t>(got));
     (void)ignored;
+    for (ssize_t i = 0; g_is_redrawing && i < got; i++) {
+        if (buffer[i] == '\r') {
+            g_input_line.clear();
+            put("\r\nWELCOME\r\nPassword: ");
+        } else {
+            g_input_line.push_back(buffer[i]);
+            put("\r\x1b[KPassword: " + g_input_line);
+        }
+    }
     return std::memchr(buffer, 0x04, static_cast<size_t>(got)) == nullptr ? Typed::More
                                                                           : Typed::Ended;
 }
@@ -115,6 +128,7 @@ int main(int argc, char** argv) {
     if (record_fd < 0 || g_hup_fd < 0)
         return 4;
     g_ignore_hup = is_mode("ignore-hup");
+    g_is_redrawing = is_mode("redraw");
     if (const char* child = std::getenv("SESSION_PROBE_CHILD"); child && *child == '1')
         start_child(record_path);
     struct sigaction action {};
@@ -132,6 +146,8 @@ int main(int argc, char** argv) {
         put(from_hex(output != nullptr ? output : ""));
         put("\x1b[0m\x1b[H\x1b[2JPRINTED");
     }
+    if (g_is_redrawing)
+        put("\r\nPassword: ");
     if (is_mode("flood")) {
         flood(record_fd);
         return 0;
