@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace platform::host {
 
@@ -12,6 +13,13 @@ QSize screen_size_pels() {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             return screen->size();
     return QSize(1024, 768);
+}
+
+double surface_pixel_ratio() {
+    if (has_gui())
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return std::max(1.0, app->devicePixelRatio());
+    return 1.0;
 }
 
 namespace {

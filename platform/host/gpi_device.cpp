@@ -22,7 +22,7 @@ class SurfaceDevice final : public Device {
 
     QSize size_pels() const override {
         std::lock_guard lock(m_surface->mutex);
-        return m_surface->image.size();
+        return surface_size(m_surface->image);
     }
     void resolution_ppm(long* horizontal, long* vertical) const override {
         screen_resolution_ppm(horizontal, vertical);
@@ -54,10 +54,11 @@ class SurfaceDevice final : public Device {
             if (image.isNull())
                 return std::nullopt;
             QPainter painter(&image);
+            const QSize size = surface_size(image);
             const QRect touched =
-                draw(painter, page_to_device_transform(page_units, image.size(), ppm_x, ppm_y));
+                draw(painter, page_to_device_transform(page_units, size, ppm_x, ppm_y));
             painter.end();
-            note.rect = touched.intersected(image.rect());
+            note.rect = touched.intersected(QRect(QPoint(0, 0), size));
             note.callback = m_surface->on_changed;
         }
         if (note.rect.isEmpty() || !note.callback)

@@ -23,7 +23,9 @@ namespace platform::host {
 
 struct WindowSurface {
     std::mutex mutex; // guards image
-    QImage image;     // QImage::Format_ARGB32_Premultiplied, resized with the window
+    // QImage::Format_ARGB32_Premultiplied, resized with the window, at the device pixel ratio
+    // (its size in pels is surface_size).
+    QImage image;
     // Called after drawing with the changed area in image coordinates; set by the window side.
     std::function<void(const QRect&)> on_changed;
 };
@@ -39,6 +41,11 @@ void window_validate(HWND hwnd, const RECTL* rect);
 // A device context that draws into the given surface: a window's (hwnd names it) or a
 // free-standing one (hwnd 0), as tests use. Implemented with the presentation spaces.
 HDC open_surface_dc(std::shared_ptr<WindowSurface> surface, HWND hwnd);
+
+// The size in pels (device-independent) of a surface's image.
+QSize surface_size(const QImage& image);
+// The pixel ratio window surfaces are drawn at: the screen's, 1 without a GUI.
+double surface_pixel_ratio();
 
 // The screen's size in pels and resolution in pels per metre.
 QSize screen_size_pels();
