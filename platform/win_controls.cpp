@@ -82,6 +82,7 @@ MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void show_entry_text(QLineEdit* entry, HWND hwnd) {
     entry->setText(qt_text(text_of(hwnd))); // the limit cuts a longer text
+    entry->setCursorPosition(0);            // a long text shows its beginning
     store_text(hwnd, entry->text());
 }
 
@@ -331,6 +332,9 @@ SliderView::SliderView(int increments, bool has_buttons_left, QWidget* parent)
         m_left->setArrowType(Qt::LeftArrow);
         m_right = new QToolButton(this);
         m_right->setArrowType(Qt::RightArrow);
+        // The arrows are the slider's own: Tab goes past them to the next control.
+        m_left->setFocusPolicy(Qt::NoFocus);
+        m_right->setFocusPolicy(Qt::NoFocus);
         QObject::connect(m_left, &QToolButton::clicked,
                          [this] { m_slider->setValue(m_slider->value() - 1); });
         QObject::connect(m_right, &QToolButton::clicked,

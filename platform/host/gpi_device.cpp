@@ -28,6 +28,9 @@ class SurfaceDevice final : public Device {
         screen_resolution_ppm(horizontal, vertical);
     }
     unsigned int background_rgb() const override { return window_background_rgb(); }
+    // On a dense screen a pel is several device pixels, and so is the finest line.
+    // (Asked while drawing, under the surface's mutex: the ratio surfaces are made at.)
+    double min_line_width() const override { return surface_pixel_ratio() > 1.0 ? 1.0 : 0.0; }
     // Text on the screen is sized for its logical resolution, which the desktop may scale.
     void font_resolution_dpi(long* horizontal, long* vertical) const override {
         double dpi_x = 96.0;

@@ -1,5 +1,7 @@
 #include "dialog_hands.h"
 
+#include "cut_texts.h"
+
 #include "controls.h"
 #include "dialog_sysmenu.h"
 #include "dialog_views.h"
@@ -95,6 +97,7 @@ SeenDialog DialogHands::see() const {
         }
         seen.controls.push_back(std::move(c));
     }
+    seen.cut_texts = texts_cut_off(m_dialog);
     return seen;
 }
 
