@@ -273,6 +273,12 @@ HWND WinLoadDlg(HWND /*hwndParent*/, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE /
             continue;
         control->widget = widget;
         widget->setProperty(kWindowProperty, static_cast<uint>(control->handle));
+        // Tab and Shift+Tab walk the tab stops only, in template order.
+        if (!(item.style & WS_TABSTOP)) {
+            QWidget* takes_focus = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+            takes_focus->setFocusPolicy(
+                static_cast<Qt::FocusPolicy>(takes_focus->focusPolicy() & ~Qt::TabFocus));
+        }
         const int ccx = dialog_units_x(item.cx);
         const int ccy = dialog_units_y(item.cy);
         const int cxp = dialog_units_x(item.x);

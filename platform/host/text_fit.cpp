@@ -52,6 +52,9 @@ bool on_same_row(const QRect& a, const QRect& b) {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// What the window manager adds around a window: a title bar on top and a border elsewhere.
+constexpr int kBorderAllowance = 4;
+
 int title_bar_height() {
     return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
@@ -178,17 +181,19 @@ int title_width_needed(const QString& title) {
 QPoint place_inside_screen(QPoint wanted, QSize size) {
     const QRect area = available_area();
     const int title = title_bar_height();
-    const int x_max = area.right() + 1 - size.width();
-    const int y_max = area.bottom() + 1 - size.height() - title;
-    const int x = x_max < area.left() ? area.left() : std::clamp(wanted.x(), area.left(), x_max);
-    const int y = y_max < area.top() ? area.top() : std::clamp(wanted.y(), area.top(), y_max);
+    const int x_min = area.left() + kBorderAllowance;
+    const int y_min = area.top() + title;
+    const int x_max = area.right() + 1 - kBorderAllowance - size.width();
+    const int y_max = area.bottom() + 1 - kBorderAllowance - size.height();
+    const int x = x_max < x_min ? x_min : std::clamp(wanted.x(), x_min, x_max);
+    const int y = y_max < y_min ? y_min : std::clamp(wanted.y(), y_min, y_max);
     return QPoint(x, y);
 }
 
 QSize size_within_screen(QSize size) {
     const QRect area = available_area();
-    return QSize(std::min(size.width(), area.width()),
-                 std::min(size.height(), area.height() - title_bar_height()));
+    return QSize(std::min(size.width(), area.width() - 2 * kBorderAllowance),
+                 std::min(size.height(), area.height() - title_bar_height() - kBorderAllowance));
 }
 
 } // namespace platform::host

@@ -39,11 +39,12 @@ QSize fit_dialog_controls(std::vector<PlacedControl>& controls, QSize dialog, co
 // title at the desktop's title font and room for the title bar's buttons.
 int title_width_needed(const QString& title);
 
-// The top-left corner of a top-level window of the given size (its client area; the title bar
-// comes on top) at `wanted`, moved into the screen's available area; a window larger than the
-// area goes to its top-left corner.
+// The top-left corner of a top-level window's client area of the given size at `wanted`, moved
+// so that the window with its title bar and borders lies in the screen's available area; a
+// window larger than the area goes to its top-left corner.
 QPoint place_inside_screen(QPoint wanted, QSize size);
-// The size shrunk, if need be, to what the screen's available area holds with a title bar.
+// The client size shrunk, if need be, to what the available area holds with the title bar and
+// borders.
 QSize size_within_screen(QSize size);
 
 } // namespace platform::host

@@ -234,9 +234,12 @@ void DialogHands::press_key(Key key) {
     QWidget* target = key_target(m_dialog);
     if (target == nullptr)
         return;
-    static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                                       Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape};
-    QTest::keyClick(target, keys[static_cast<int>(key)]);
+    static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,   Qt::Key_Up,
+                                       Qt::Key_Down, Qt::Key_Return,  Qt::Key_Escape,
+                                       Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Space};
+    const Qt::KeyboardModifiers modifiers =
+        key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(target, keys[static_cast<int>(key)], modifiers);
     settle();
 }
 

@@ -44,7 +44,7 @@ struct SeenMenuItem {
     bool is_enabled = false;
 };
 
-enum class Key { Left, Right, Up, Down, Enter, Escape };
+enum class Key { Left, Right, Up, Down, Enter, Escape, Tab, ShiftTab, Space };
 
 class DialogHands {
   public:

@@ -111,7 +111,7 @@ run_case import-file-dialog-escape "$import" "$symbol" "i b m Return" \
    import -window root "$out/file-dialog.png" && keys_to "$f" Escape &&
    sleep 0.5 && cmp -s IBM.QTS "$fresh/IBM.QTS" && [ "$(profile_value LastSymbol)" = "\"IBM\"" ]'
 # A refused symbol, then Cancel: the import ends without a word and records nothing.
-run_case refused-then-cancel "$import" "$symbol" "ampersand slash x Return" \
+run_case refused-then-cancel "$import" "$symbol" "ctrl+a ampersand slash x Return" \
   'b=$(window_named "Open file error"); [ -n "$b" ] && sleep 0.3 &&
    import -window root "$out/refused-box.png" && keys_to "$b" Return && sleep 0.3 &&
    keys_to "$(window_named "Select Symbol")" Escape && sleep 1 &&
