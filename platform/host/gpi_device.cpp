@@ -3,8 +3,6 @@
 #include "handle_table.h"
 #include "win_core.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 
 namespace platform::host {
@@ -33,15 +31,7 @@ class SurfaceDevice final : public Device {
     double min_line_width() const override { return surface_pixel_ratio() > 1.0 ? 1.0 : 0.0; }
     // Text on the screen is sized for its logical resolution, which the desktop may scale.
     void font_resolution_dpi(long* horizontal, long* vertical) const override {
-        double dpi_x = 96.0;
-        double dpi_y = 96.0;
-        if (has_gui())
-            if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                dpi_x = screen->logicalDotsPerInchX();
-                dpi_y = screen->logicalDotsPerInchY();
-            }
-        *horizontal = dpi_x >= 10.0 && dpi_x <= 2000.0 ? std::lround(dpi_x) : 96;
-        *vertical = dpi_y >= 10.0 && dpi_y <= 2000.0 ? std::lround(dpi_y) : 96;
+        screen_font_dpi(horizontal, vertical);
     }
 
     std::optional<ChangeNote> paint(ULONG page_units, const PaintFn& draw) override {

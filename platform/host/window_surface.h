@@ -50,7 +50,10 @@ double surface_pixel_ratio();
 // The screen's size in pels and resolution in pels per metre.
 QSize screen_size_pels();
 void screen_resolution_ppm(long* horizontal, long* vertical);
-// Makes screen_resolution_ppm report dpi dots per inch in both directions whatever the host's
+// The resolution text on the screen is sized for, in dots per inch: the desktop's logical
+// resolution, which a scale factor leaves as it is while the screen's pels grow.
+void screen_font_dpi(long* horizontal, long* vertical);
+// Makes screen_resolution_ppm and screen_font_dpi report dpi dots per inch in both directions whatever the host's
 // screen says (0 lets the host speak again): tests need text sizes that do not depend on the
 // machine they run on.
 void pin_screen_resolution_dpi(long dpi);

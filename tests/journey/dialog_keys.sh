@@ -71,10 +71,11 @@ run_case() {
     end_program
     return
   fi
-  sleep 0.3
+  sleep 0.5
   import -window root "$out/$case_name.png"
+  # Keys at a typist's pace, so that a loaded machine takes each before the next.
   # shellcheck disable=SC2086
-  keys_to "$dialog" $keys
+  keys_to "$dialog" --delay 60 $keys
   sleep 1
   if ! (cd "$work" && eval "$check"); then
     fail "the check '$check' does not hold (LastSymbol $(profile_value LastSymbol))"
@@ -175,7 +176,7 @@ installer_case() {
     fail "the dialog is not centred over the installer (off by $off_x,$off_y)"
   fi
   # shellcheck disable=SC2086
-  keys_to "$dialog" $keys
+  keys_to "$dialog" --delay 60 $keys
   sleep 2.5
   local copied
   copied=$(ls "$home/Prodigy" | wc -l)
