@@ -5,6 +5,7 @@
 #include "dl_sequence.h"
 #include "doscalls.h"
 #include "download_commands.h"
+#include "draw_flags.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "error_report.h"
@@ -20,7 +21,7 @@
 #include "res_ids.h"
 #include "run_settings.h"
 #include "track_commands.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 void RedrawPicture(PPARM pparm) {
     pparm->lDrawKind = -1;
@@ -30,9 +31,7 @@ void RedrawPicture(PPARM pparm) {
 
 // Command 206: the draw thread measures the selected picture and then draws it.
 static void SetUpPicture(PPARM pparm) {
-    WinRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->szMessage[0] = '\0';
-    DosReleaseMutexSem(pparm->hmtxDraw);
+    SetDrawMessage(pparm, "");
     if (pparm->lDrawKind == 1)
         return;
     HideReadout(); // it described the picture before
@@ -178,8 +177,7 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         WinPostMsg(hwnd, WM_QUIT, 0, 0);
         break;
     default:
-        // Every command without a handler in this version, the chart, import and download
-        // commands among them until their work arrives.
+        // A command of the menus that this version does not carry out.
         NotReady(hwnd);
         break;
     }

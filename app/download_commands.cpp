@@ -8,14 +8,12 @@
 #include "download_settings_dlgs.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"
+#include "file_mask.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "set_download_dlg.h"
-#include "text_copy.h"
 #include "track_commands.h"
-
-#include <cstring>
 
 void ShowSchedule(HWND hwnd) {
     WinStopTimer(Parm.hab, hwnd, ID_CLOCKTIMER); // the clock's hands rest meanwhile
@@ -41,13 +39,7 @@ void SelectAndDownload(HWND hwnd) {
         return;
     static CHAR szKeyFileMask[CCHMAXPATH];
     static CHAR szChosen[CCHMAXPATH];
-    CopyText(szKeyFileMask, sizeof szKeyFileMask, LastImportPath());
-    CHAR* pchName = szKeyFileMask;
-    for (CHAR* pch = szKeyFileMask; *pch; pch++)
-        if (*pch == '\\' || *pch == '/')
-            pchName = pch + 1;
-    CopyText(pchName, sizeof szKeyFileMask - static_cast<std::size_t>(pchName - szKeyFileMask),
-             "*.TXT");
+    MakeFileMask(szKeyFileMask, sizeof szKeyFileMask, LastImportPath(), "*.TXT");
     if (OpenFileDialog(Parm.hwndFrame, "Select A KeyFile...", szKeyFileMask, szChosen))
         DLStartManual(hwnd, szChosen);
 }

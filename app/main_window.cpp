@@ -4,6 +4,7 @@
 #include "clock_timer.h"
 #include "dl_sequence.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_inputs.h"
 #include "draw_thread.h"
 #include "info_window.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 USHORT usHardware;
+USHORT usPeriod = IDM_PERIOD21;
 ULONG flVectorOnly;
 LONG xPixelsPerMeter;
 LONG yPixelsPerMeter;
@@ -38,10 +40,9 @@ static void MainWndPaint(HWND hwnd) {
 
 // Until the first sizing pass has ended the window system erases the background.
 static BOOL MainWndEraseBackground(void) {
-    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
-    BOOL fErase = Parm.fEraseBackground;
-    DosReleaseMutexSem(Parm.hmtxDraw);
-    return fErase;
+    DRAWFLAGS df;
+    CopyDrawFlags(&Parm, &df);
+    return df.fEraseBackground;
 }
 
 // A worker thread could not start: show its report and end the program.

@@ -10,6 +10,7 @@
 #include "pmtypes.h"
 
 extern USHORT usHardware;    // checked Hardware item: 267, 268 or 295
+extern USHORT usPeriod;      // checked Moving average item: 288 to 292
 extern ULONG flVectorOnly;   // 512: the font dialog offers outline fonts only
 extern LONG xPixelsPerMeter; // client device resolution
 extern LONG yPixelsPerMeter;

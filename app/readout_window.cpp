@@ -2,6 +2,7 @@
 
 #include "chart_readout.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_inputs.h"
 #include "error_report.h"
 #include "fit_transform.h"
@@ -76,11 +77,7 @@ void PaintReadout(HWND hwnd) {
 
 // A copy of the measured bounds, or 0 while there is no measured picture on show.
 BOOL MeasuredPicture(PPARM pparm, DRAWSTATE* pds) {
-    WinRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    *pds = pparm->DrawState;
-    const BOOL fMessage = pparm->szMessage[0] != '\0';
-    DosReleaseMutexSem(pparm->hmtxDraw);
-    return !fMessage && pds->rclBounds.xLeft != BOUNDS_UNMEASURED;
+    return CopyDrawState(pparm, pds) && pds->rclBounds.xLeft != BOUNDS_UNMEASURED;
 }
 
 } // namespace

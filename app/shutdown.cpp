@@ -1,13 +1,14 @@
 // Shutdown of the program (EndProgram).
 #include "dl_sequence.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_thread.h"
-#include "loadtrack.h"
 #include "pmhelp.h"
 #include "pmwin.h"
 #include "print_thread.h"
 #include "program.h"
-#include "trackdata.h"
+#include "track_data.h"
+#include "track_load_symbol.h"
 
 #include <atomic>
 #include <cstdio>
@@ -22,9 +23,7 @@ void EndDrawThread(void) {
     // its start is waited for, so that the quit request is not lost.
     const WORKERSTART ws = DrawWorkerStart(&Parm);
     WorkerQueue(&ws);
-    WinRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
-    Parm.fStopDrawValue = 1;
-    DosReleaseMutexSem(Parm.hmtxDraw);
+    SetStopDrawValue(&Parm, 1);
     SendCommand(&Parm, UM_STOP, 0);
     ULONG ulPostCount;
     DosResetEventSem(Parm.hevDrawEnded, &ulPostCount);

@@ -13,7 +13,7 @@
 #include "resource_tables.h"
 #include "string_table.h"
 #include "text_copy.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstring>
 

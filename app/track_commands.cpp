@@ -1,23 +1,22 @@
 #include "track_commands.h"
 
 #include "clock_timer.h"
-#include "delimited.h"
+#include "delimited_import.h"
 #include "dialogs.h"
 #include "doscalls.h"
 #include "draw_inputs.h"
 #include "file_dialogs.h"
-#include "getquotes.h"
-#include "loadtrack.h"
+#include "file_mask.h"
 #include "main_window.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "sortquote.h"
 #include "symbol_dialogs.h"
 #include "text_copy.h"
-#include "trackdata.h"
-#include "tracklock.h"
-
-#include <cstring>
+#include "text_import.h"
+#include "track_data.h"
+#include "track_load_symbol.h"
+#include "track_lock.h"
+#include "track_merge.h"
 
 namespace {
 
@@ -63,17 +62,6 @@ void UnlockTrackData(void) {
     DosReleaseMutexSem(hmtxsemTrackData);
 }
 
-// szFileMask = the last import's path with its file name replaced by the mask.
-void MakeFileMask(PCSZ pszMask) {
-    CopyText(szFileMask, sizeof szFileMask, szLastImportPath);
-    CHAR* pchSlash = std::strrchr(szFileMask, '\\');
-    CHAR* pchForward = std::strrchr(szFileMask, '/');
-    if (!pchSlash || (pchForward && pchForward > pchSlash))
-        pchSlash = pchForward;
-    CHAR* pchName = pchSlash ? pchSlash + 1 : szFileMask;
-    CopyText(pchName, sizeof szFileMask - (pchName - szFileMask), pszMask);
-}
-
 } // namespace
 
 PCSZ LastImportPath(void) {
@@ -102,7 +90,8 @@ void ImportCaptures(HWND hwnd, USHORT usCommand) {
     }
     if (!ulResult)
         return;
-    MakeFileMask(usCommand == IDM_IMPORTTEXT ? "*.TXT" : "*.CSV");
+    MakeFileMask(szFileMask, sizeof szFileMask, szLastImportPath,
+                 usCommand == IDM_IMPORTTEXT ? "*.TXT" : "*.CSV");
     PAPSZ papszFiles = nullptr;
     ULONG ulCount = 0;
     if (!OpenMultiFileDialog(Parm.hwndFrame, "Open Quote Track file(s)...", szFileMask, szFileName,

@@ -12,7 +12,7 @@
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "res_ids.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 LONG WndProcCreate(HWND hwnd, PPARM pparm) {
     (void)hwnd;

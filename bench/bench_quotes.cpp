@@ -3,11 +3,11 @@
 // scripted user takes the message boxes so they do not reach the output.
 #include "bench_files.h"
 #include "doscalls.h"
-#include "getquotes.h"
-#include "loadtrack.h"
 #include "scripted_user.h"
-#include "sortquote.h"
-#include "trackdata.h"
+#include "text_import.h"
+#include "track_data.h"
+#include "track_load_symbol.h"
+#include "track_merge.h"
 #include "working_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,9 @@
 #include "chart_font_profile.h"
 
+#include "doscalls.h"
+#include "dosfileinfo.h"
+#include "pmwin.h"
+
 #include <cstring>
 
 namespace {
@@ -43,4 +47,17 @@ BOOL QueryChartFontEntries(HINI hini, FATTRS* pfat, SIZEF* psizef) {
         return 0;
     *pfat = font.entry;
     return 1;
+}
+
+void ReadFolderChartFont(HAB hab, FATTRS* pfat, SIZEF* psizef) {
+    if (DosQueryFileExists(pszProfileName) != NO_ERROR)
+        return;
+    const HINI hini = PrfOpenProfile(hab, pszProfileName);
+    if (!hini) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Open Profile Error!", "GetFontProfile", 0,
+                      MB_OK | MB_MOVEABLE);
+        return;
+    }
+    QueryChartFontEntries(hini, pfat, psizef);
+    PrfCloseProfile(hini);
 }

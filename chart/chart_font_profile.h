@@ -20,3 +20,9 @@ BOOL ChartBoxEntrySound(const void* pv, ULONG cb);
 // Reads both entries from an open profile; each sound entry replaces its target. Returns 1
 // when the font entry was read, 0 when it is missing or damaged.
 BOOL QueryChartFontEntries(HINI hini, FATTRS* pfat, SIZEF* psizef);
+
+// The chart font of the working folder's profile, read for pictures drawn without the program's
+// window (the quote tool) as the program reads it at start: fills *pfat and *psizef from the
+// entries that are sound, the others stay as given. A folder without a profile has no chart
+// font, and reading never makes one. Single-threaded, after WinInitialize.
+void ReadFolderChartFont(HAB hab, FATTRS* pfat, SIZEF* psizef);

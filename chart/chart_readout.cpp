@@ -4,7 +4,7 @@
 #include "pmgpi.h"
 #include "res_ids.h"
 #include "stock_chart.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,30 +4,20 @@
 #include "display_message.h"
 #include "do_draw.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "fit_transform.h"
 #include "pmgpi.h"
 #include "res_ids.h"
 #include "worker_start.h"
 
 #include <atomic>
-#include <cstring>
 
 namespace {
 
-void LockDraw(PPARM pparm) {
-    while (DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
-    }
-}
-
-void UnlockDraw(PPARM pparm) {
-    DosReleaseMutexSem(pparm->hmtxDraw);
-}
-
 BOOL MessageMode(PPARM pparm) {
-    LockDraw(pparm);
-    BOOL fMessage = pparm->szMessage[0] != '\0';
-    UnlockDraw(pparm);
-    return fMessage;
+    DRAWFLAGS df;
+    CopyDrawFlags(pparm, &df);
+    return df.fMessage;
 }
 
 BOOL Waits(HAB hab, ULONG msgFirst, ULONG msgLast) {
@@ -63,9 +53,7 @@ BOOL DoCommand(PPARM pparm, const QMSG* pqmsg) {
         break;
     case UM_SHOWMESSAGE: {
         CHAR szText[sizeof pparm->szMessage];
-        LockDraw(pparm);
-        std::memcpy(szText, pparm->szMessage, sizeof szText);
-        UnlockDraw(pparm);
+        CopyDrawMessage(pparm, szText, sizeof szText);
         DisplayMessage(pparm->hwndClient, szText);
         break;
     }
@@ -89,21 +77,12 @@ BOOL DrawCommandWaits(HAB hab) {
     return Waits(hab, UM_QUIT, UM_LASTDRAWCMD);
 }
 
-void SetGoAhead(PPARM pparm, BOOL fGoAhead) {
-    LockDraw(pparm);
-    pparm->DrawState.fGoAhead = fGoAhead;
-    UnlockDraw(pparm);
-}
-
 BOOL SendCommand(PPARM pparm, ULONG ulMsg, MPARAM mp) {
     HMQ hmqDraw = std::atomic_ref<HMQ>(pparm->hmqDraw).load();
     if (!hmqDraw)
         return 0;
-    while (WinRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == ERROR_INTERRUPT) {
-    }
-    if (ulMsg <= UM_LASTDRAWCMD && !pparm->fDrawIdle)
-        GpiSetStopDraw(pparm->hpsClient, pparm->fStopDrawValue ? SDW_ON : SDW_OFF);
-    UnlockDraw(pparm);
+    if (ulMsg <= UM_LASTDRAWCMD)
+        StopDrawingForCommand(pparm);
     return WinPostQueueMsg(hmqDraw, ulMsg, mp, 0);
 }
 
@@ -124,16 +103,9 @@ void DrawThread(PPARM pparm) {
 
     QMSG qmsg;
     for (;;) {
-        LockDraw(pparm);
-        pparm->fDrawIdle = 1;
-        if (pparm->hpsClient)
-            GpiSetStopDraw(pparm->hpsClient, SDW_OFF);
-        UnlockDraw(pparm);
-
+        SetDrawIdle(pparm, 1);
         WinGetMsg(hab, &qmsg, 0, 0, 0);
-        LockDraw(pparm);
-        pparm->fDrawIdle = 0;
-        UnlockDraw(pparm);
+        SetDrawIdle(pparm, 0);
 
         CollapseCommands(hab, &qmsg);
         SetGoAhead(pparm, !DrawCommandWaits(hab));

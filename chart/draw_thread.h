@@ -30,6 +30,3 @@ BOOL DrawCommandWaits(HAB hab);
 // The sizing pass (command 4100): measures the picture of *pdi invisibly, then fits it to the
 // client.
 void SetTransform(PPARM pparm, const DRAWINPUTS* pdi);
-
-// Sets the draw state's go-ahead flag under hmtxDraw (the print thread copies the state).
-void SetGoAhead(PPARM pparm, BOOL fGoAhead);

@@ -3,6 +3,7 @@
 #include "display_message.h"
 #include "do_draw.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "draw_thread.h"
 #include "fit_transform.h"
 #include "measure_picture.h"
@@ -10,8 +11,6 @@
 #include "res_ids.h"
 #include "string_table.h"
 #include "text_copy.h"
-
-#include <cstring>
 
 namespace {
 
@@ -28,18 +27,6 @@ BOOL SetPointerIfInside(PPARM pparm, HPOINTER hptr) {
     return 1;
 }
 
-void SetBounds(PPARM pparm, const RECTL* prcl) {
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->DrawState.rclBounds = *prcl;
-    DosReleaseMutexSem(pparm->hmtxDraw);
-}
-
-void SetEraseBackground(PPARM pparm, BOOL fErase) {
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->fEraseBackground = fErase;
-    DosReleaseMutexSem(pparm->hmtxDraw);
-}
-
 } // namespace
 
 void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
@@ -51,16 +38,13 @@ void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
     BOOL fWaitShown = SetPointerIfInside(pparm, pparm->hptrWait);
 
     // The sizing pass always runs to its end: a newer command must not cut the bounds short.
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->fStopDrawValue = 0;
-    GpiSetStopDraw(hps, SDW_OFF);
-    DosReleaseMutexSem(pparm->hmtxDraw);
+    SetStopDrawValue(pparm, 0);
 
     RECTL rclBounds = {BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED};
-    SetBounds(pparm, &rclBounds);
+    SetDrawBounds(pparm, &rclBounds);
     SetGoAhead(pparm, 1);
     const ULONG ulDrawn = MeasurePicture(hps, pparm->hdcClient, pdi, pparm->hwndInfo, &rclBounds);
-    SetBounds(pparm, &rclBounds);
+    SetDrawBounds(pparm, &rclBounds);
 
     if (ulDrawn == DRAW_DONE) {
         RECTL rcl;
@@ -72,9 +56,7 @@ void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
         // The window shows the error line on every paint until the next command 206.
         CHAR szText[sizeof pparm->szMessage];
         CopyText(szText, sizeof szText, GetString(pparm->hab, IDS_DRAWERROR, FALSE));
-        DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-        std::memcpy(pparm->szMessage, szText, sizeof szText);
-        DosReleaseMutexSem(pparm->hmtxDraw);
+        SetDrawMessage(pparm, szText);
         DisplayMessage(pparm->hwndClient, szText);
         SetEraseBackground(pparm, 0);
     }
@@ -84,7 +66,5 @@ void SetTransform(PPARM pparm, const DRAWINPUTS* pdi) {
         WinSetPointer(HWND_DESKTOP, pparm->hptrArrow);
     else
         SetPointerIfInside(pparm, pparm->hptrArrow);
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    pparm->fStopDrawValue = 1;
-    DosReleaseMutexSem(pparm->hmtxDraw);
+    SetStopDrawValue(pparm, 1);
 }

@@ -5,7 +5,7 @@
 #include "chart_parts.h"
 #include "doscalls.h"
 #include "pmgpi.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cmath>
 #include <cstdio>

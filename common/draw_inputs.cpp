@@ -1,6 +1,6 @@
 #include "draw_inputs.h"
 
-#include "doscalls.h"
+#include "draw_lock.h"
 
 ULONG ulShowChart;
 WINSIZE wi;
@@ -12,20 +12,6 @@ DATETIME dtPrevious;
 namespace {
 
 DLLISTING dlListing;
-
-} // namespace
-
-namespace {
-
-// Before the semaphores exist (and in tests without a program) there is no other thread to
-// guard against; the write goes ahead without the lock.
-template <typename Write> void UnderDrawLock(PPARM pparm, Write write) {
-    BOOL fLocked =
-        pparm->hmtxDraw && DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT) == NO_ERROR;
-    write();
-    if (fLocked)
-        DosReleaseMutexSem(pparm->hmtxDraw);
-}
 
 } // namespace
 

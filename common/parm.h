@@ -1,8 +1,9 @@
 // The application record shared by the main thread, the draw thread and the print thread, and
 // the program's own message numbers. Initialize (program.h) fills the one record Parm at
-// start-up; the worker threads get its address. The draw-thread flags (fDrawIdle,
-// fStopDrawValue, fEraseBackground) and szMessage are touched only under hmtxDraw; hmqDraw and
-// hmqPrint are written by their threads and read by the main thread through atomic access.
+// start-up; the worker threads get its address. The draw flags (fDrawIdle, fStopDrawValue,
+// fEraseBackground), szMessage and DrawState are read and written through draw_flags.h, under
+// hmtxDraw; hmqDraw and hmqPrint are written by their threads and read by the main thread
+// through atomic access.
 // Every other field belongs to the main thread once the workers run.
 #pragma once
 

@@ -309,10 +309,8 @@ void DLPlayKeys(HWND hwnd) {
         DeleteDemoKeyFile();
     if (!fRead)
         return;
-    CHAR szScript[MAXKEYSCRIPT + 1];
-    if (BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) >= 0)
-        TranscriptRedact(szScript);
-    WipeMemory(szScript, sizeof szScript);
+    if (cchKeyScript >= 0)
+        TranscriptRedact(szKeyScript);
     const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
     if (ulKeys == 0)

@@ -42,28 +42,23 @@ APIRET StartDos(PCSZ pszProgram, ULONG* pidSession) {
 }
 
 ULONG SendOneLine(HWND hwndOwner) {
-    CHAR szScript[MAXKEYSCRIPT + 1];
-    const LONG lLength = BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript);
+    const LONG lLength = cchKeyScript;
     if (lLength < 0) {
         ShowTooManyKeys(hwndOwner);
         return 0;
     }
     HAB hab = Parm.hab;
-    if (!WinOpenClipbrd(hab)) {
-        WipeMemory(szScript, sizeof szScript);
+    if (!WinOpenClipbrd(hab))
         return 0;
-    }
     PVOID pvShared = nullptr;
     const ULONG cb = static_cast<ULONG>(lLength) + 1;
     if (DosAllocSharedMem(&pvShared, nullptr, cb, OBJ_GIVEABLE | PAG_COMMIT | PAG_WRITE) !=
         NO_ERROR) {
         WinCloseClipbrd(hab);
-        WipeMemory(szScript, sizeof szScript);
         return 0;
     }
     std::memset(pvShared, 0, cb);
-    std::memcpy(pvShared, szScript, cb);
-    WipeMemory(szScript, sizeof szScript);
+    std::memcpy(pvShared, szKeyScript, cb);
     WinEmptyClipbrd(hab);
     BOOL fSet = WinSetClipbrdData(hab, reinterpret_cast<ULONG_PTR>(pvShared), CF_TEXT,
                                   CFI_POINTER | CFI_OWNERFREE | CFI_PRIVATE);

@@ -11,9 +11,9 @@
 // return code = N" on standard output.
 APIRET StartDos(PCSZ pszProgram, ULONG* pidSession);
 
-// Joins aachKeyStrokes into the script and sets it as the clipboard's private text item: the
-// script's length, or 0 when it is longer than 128 characters (after the message, owned by
-// hwndOwner) or the clipboard or memory cannot be had.
+// Sets the script of the key file read (szKeyScript) as the clipboard's private text item: the
+// script's length, or 0 when there is no script (the lines were longer than 128 characters;
+// after the message, owned by hwndOwner) or the clipboard or memory cannot be had.
 ULONG SendOneLine(HWND hwndOwner);
 
 // Focuses the session's window hwndTarget (its client) and has its system menu paste the

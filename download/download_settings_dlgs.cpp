@@ -2,10 +2,10 @@
 
 #include "controls.h"
 #include "demo_key_file.h"
+#include "dialog_place.h"
 #include "dialogs.h"
 #include "hardware_speed.h"
 #include "key_script.h"
-#include "logo.h"
 #include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"

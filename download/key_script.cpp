@@ -9,6 +9,8 @@
 
 CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE];
 USHORT usNumOfLines;
+CHAR szKeyScript[MAXKEYSCRIPT + 1];
+LONG cchKeyScript = -1;
 
 namespace {
 
@@ -92,6 +94,8 @@ void ShowTooManyKeys(HWND hwndOwner) {
 void WipeKeyStrokes(void) {
     WipeMemory(aachKeyStrokes, sizeof aachKeyStrokes);
     usNumOfLines = 0;
+    WipeMemory(szKeyScript, sizeof szKeyScript);
+    cchKeyScript = -1;
 }
 
 BOOL ReadKeyStrokes(PCSZ pszKeyFile) {
@@ -114,11 +118,10 @@ BOOL ReadKeyStrokes(PCSZ pszKeyFile) {
     if (cb <= CBMAXKEYFILE)
         result = ParseKeyFile(achData.data(), cb, aachKeyStrokes, &usNumOfLines);
     WipeMemory(achData.data(), achData.size());
-    CHAR szScript[MAXKEYSCRIPT + 1];
     if (result == KEYFILE_OK &&
-        BuildKeyScript(aachKeyStrokes, usNumOfLines, szScript, sizeof szScript) < 0)
+        (cchKeyScript =
+             BuildKeyScript(aachKeyStrokes, usNumOfLines, szKeyScript, sizeof szKeyScript)) < 0)
         result = KEYFILE_REFUSED;
-    WipeMemory(szScript, sizeof szScript);
     if (result != KEYFILE_OK) {
         WipeKeyStrokes();
         ShowTooManyKeys(HWND_DESKTOP);

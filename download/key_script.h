@@ -19,6 +19,10 @@ constexpr ULONG MAXKEYSCRIPT = 128;
 
 extern CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE]; // the lines of the key file last read
 extern USHORT usNumOfLines;
+// The script of those lines, built once when they are read; cchKeyScript is its length, or -1
+// while no key file is read.
+extern CHAR szKeyScript[MAXKEYSCRIPT + 1];
+extern LONG cchKeyScript;
 
 enum KEYFILERESULT { KEYFILE_OK, KEYFILE_REFUSED };
 
@@ -31,15 +35,16 @@ KEYFILERESULT ParseKeyFile(const char* pchData, std::size_t cb,
 LONG BuildKeyScript(const CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT usLines, CHAR* pszScript,
                     std::size_t cb);
 
-// Reads the key file into aachKeyStrokes and usNumOfLines: 1 when read. A file that cannot be
-// opened shows "Could not open file: %s"; a refused file shows the 128-keys message (both
-// owned by the desktop, title "Quotara", error icon) and leaves no line.
+// Reads the key file into aachKeyStrokes and usNumOfLines and builds its script into
+// szKeyScript: 1 when read. A file that cannot be opened shows "Could not open file: %s"; a refused
+// file shows the 128-keys message (both owned by the desktop, title "Quotara", error icon) and
+// leaves no line.
 BOOL ReadKeyStrokes(PCSZ pszKeyFile);
 
 // The 128-keys message, owned by hwndOwner.
 void ShowTooManyKeys(HWND hwndOwner);
 
-// Overwrites the lines read (they may hold a password) and forgets them.
+// Overwrites the lines read and their script (they may hold a password) and forgets them.
 void WipeKeyStrokes(void);
 
 // Overwrites cb bytes in a way the compiler keeps.

@@ -1,9 +1,9 @@
 #include "set_download_dlg.h"
 
 #include "controls.h"
+#include "dialog_place.h"
 #include "dialogs.h"
 #include "dl_schedule.h"
-#include "logo.h"
 #include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"

@@ -4,12 +4,12 @@
 // scripted user takes them). One thread.
 #pragma once
 
-#include "delimited.h"
+#include "delimited_import.h"
 #include "doscalls.h"
-#include "getquotes.h"
-#include "readpdata.h"
-#include "sortquote.h"
-#include "trackdata.h"
+#include "text_import.h"
+#include "track_data.h"
+#include "track_load.h"
+#include "track_merge.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "print_stop.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 #include <cstring>

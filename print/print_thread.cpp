@@ -2,6 +2,7 @@
 
 #include "block_release.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "pmwin.h"
 #include "print_page.h"
 #include "print_stop.h"
@@ -70,9 +71,7 @@ BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg) {
     CopyDrawInputs(pparm, &preq->di);
 
     PDRAWSTATE pds = static_cast<PDRAWSTATE>(pvState);
-    DosRequestMutexSem(pparm->hmtxDraw, SEM_INDEFINITE_WAIT);
-    *pds = pparm->DrawState;
-    DosReleaseMutexSem(pparm->hmtxDraw);
+    CopyDrawState(pparm, pds);
     pds->fGoAhead = 1;
 
     if (!WinPostQueueMsg(hmqPrint, ulMsg, MPFROMP(preq), MPFROMP(pds))) {

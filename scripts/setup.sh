@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev libvterm-dev libpng-dev
   cups-daemon cups-client cups-filters
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils
   fonts-dejavu-core
   gnuplot-nox desktop-file-utils libglib2.0-bin

@@ -1,6 +1,7 @@
 #include "logo.h"
 
 #include "controls.h"
+#include "dialog_place.h"
 #include "dialogs.h"
 #include "parm.h"
 #include "pmwin.h"
@@ -50,15 +51,4 @@ MRESULT AboutDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
-BOOL CentreDlgBox(HWND hwnd) {
-    LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    RECTL rcl;
-    WinQueryWindowRect(hwnd, &rcl);
-    WinSetWindowPos(hwnd, HWND_TOP, (rcl.xLeft + cxScreen - rcl.xRight) / 2,
-                    (rcl.yBottom + cyScreen - rcl.yTop) / 2, rcl.xRight - rcl.xLeft,
-                    rcl.yTop - rcl.yBottom, SWP_MOVE | SWP_SIZE);
-    return 1;
 }

@@ -1,5 +1,5 @@
-// The start-up logo and the product information dialog (dialog 1004), the show-logo setting,
-// and the placement every dialog of the program gets. Main thread.
+// The start-up logo and the product information dialog (dialog 1004) and the show-logo
+// setting. Main thread.
 #pragma once
 
 #include "pmtypes.h"
@@ -15,5 +15,3 @@ void ReadShowLogo(BOOL* pfShowLogo);
 BOOL SetShowLogo(HWND hwnd, BOOL fFlag);
 // The procedure of dialog 1004.
 MRESULT AboutDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Centres a dialog on the screen, keeping its size, and puts it on top. Returns 1.
-BOOL CentreDlgBox(HWND hwnd);

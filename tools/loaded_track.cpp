@@ -1,9 +1,9 @@
 #include "loaded_track.h"
 
 #include "doscalls.h"
-#include "loadtrack.h"
-#include "trackdata.h"
-#include "trackfile.h"
+#include "track_data.h"
+#include "track_file.h"
+#include "track_load_symbol.h"
 
 #include <cstdio>
 

@@ -5,13 +5,13 @@
 #include "quotara_track_print.h"
 
 #include "console.h"
-#include "delimited.h"
-#include "getquotes.h"
+#include "delimited_import.h"
 #include "pmwin.h"
-#include "sortquote.h"
-#include "trackdata.h"
-#include "trackfile.h"
-#include "tracklock.h"
+#include "text_import.h"
+#include "track_data.h"
+#include "track_file.h"
+#include "track_lock.h"
+#include "track_merge.h"
 
 #include <cstdio>
 #include <cstring>

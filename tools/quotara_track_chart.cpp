@@ -4,6 +4,7 @@
 // shows at that size.
 #include "quotara_track.h"
 
+#include "chart_font_profile.h"
 #include "console.h"
 #include "do_draw.h"
 #include "draw_inputs.h"
@@ -14,9 +15,8 @@
 #include "pmpage.h"
 #include "pmspl.h"
 #include "pmwin.h"
-#include "profile_chart_font.h"
 #include "res_ids.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 #include <string>
@@ -155,7 +155,7 @@ int run_chart(const std::vector<std::string>& args) {
 
     DRAWINPUTS inputs{};
     inputs.ulShowChart = request.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
-    read_chart_font(hab, &inputs.fAttrs, &inputs.sizef);
+    ReadFolderChartFont(hab, &inputs.fAttrs, &inputs.sizef);
 
     LoadedTrack track;
     if (!track.load(request.symbol, request.period_days))

@@ -1,16 +1,16 @@
 #include "quotara_track_print.h"
 
+#include "chart_font_profile.h"
 #include "console.h"
 #include "draw_inputs.h"
 #include "loaded_track.h"
 #include "pmwin.h"
 #include "print_page.h"
 #include "print_queue.h"
-#include "profile_chart_font.h"
 #include "quotara_track.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <string>
 
@@ -39,7 +39,7 @@ int print_loaded_track(HAB hab, const PrintOptions& options) {
     }
     CopyText(request.szDocName, sizeof request.szDocName, "Quotara");
     request.di.ulShowChart = options.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
-    read_chart_font(hab, &request.di.fAttrs, &request.di.sizef);
+    ReadFolderChartFont(hab, &request.di.fAttrs, &request.di.sizef);
     DRAWSTATE state = {{BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED, BOUNDS_UNMEASURED},
                        1};
     char reason[CCHPRINTREASON] = "";

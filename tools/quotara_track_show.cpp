@@ -3,9 +3,9 @@
 #include "quotara_track.h"
 
 #include "loaded_track.h"
-#include "qtext.h"
-#include "trackdata.h"
-#include "trackfile.h"
+#include "quote_text.h"
+#include "track_data.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <string>

@@ -25,16 +25,19 @@ class ClockTick : public RunningProgram {
         ASSERT_TRUE(wait_for_picture());
         ASSERT_TRUE(settle());
     }
+    // The hands' time as the drawing inputs hold it.
+    static DATETIME hands() {
+        DRAWINPUTS inputs;
+        CopyDrawInputs(&Parm, &inputs);
+        return inputs.dtHands;
+    }
     // One second on the clock, and the tick it makes: the hands' time moves on. (A repaint
     // of the face also draws a grey second hand, so the recording cannot tell the tick.)
     void tick() {
         ASSERT_TRUE(settle());
-        const DATETIME before = quotara_test::under_draw_lock([] { return dtPrevious; });
+        const DATETIME before = hands();
         m_clock.advance_ms(1000);
-        ASSERT_TRUE(testkit::pump_until([&] {
-            return quotara_test::under_draw_lock(
-                [&] { return dtPrevious.seconds != before.seconds; });
-        }));
+        ASSERT_TRUE(testkit::pump_until([&] { return hands().seconds != before.seconds; }));
     }
 };
 

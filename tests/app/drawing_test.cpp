@@ -12,7 +12,6 @@
 namespace {
 
 using quotara_test::RunningProgram;
-using quotara_test::under_draw_lock;
 using testkit::Primitive;
 
 class Drawing : public RunningProgram {
@@ -23,7 +22,9 @@ class Drawing : public RunningProgram {
         ASSERT_TRUE(settle());
     }
     static std::string message() {
-        return under_draw_lock([] { return std::string(Parm.szMessage); });
+        char text[sizeof Parm.szMessage];
+        CopyDrawMessage(&Parm, text, sizeof text);
+        return text;
     }
     void paint() {
         WinInvalidateRect(Parm.hwndClient, nullptr, FALSE);

@@ -4,7 +4,7 @@
 #include "res_ids.h"
 #include "resources.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstring>
 

@@ -5,14 +5,15 @@
 #include "cups_private.h"
 #include "draw_inputs.h"
 #include "file_bytes.h"
-#include "loadtrack.h"
+#include "held_mutex.h"
 #include "main_window.h"
 #include "page_reading.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "resources.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
+#include "track_load_symbol.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,9 +39,10 @@ class Printing : public RunningProgram {
     void choose_chart(ULONG picture) {
         m_folder.write("IBM.QTS",
                        read_file(std::filesystem::path(QUOTARA_TEST_DATA) / "quotes" / "IBM.QTS"));
-        DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
-        ASSERT_EQ(LoadTrack(Parm.hwndFrame, "IBM"), 1);
-        DosReleaseMutexSem(hmtxsemTrackData);
+        {
+            const testkit::HeldMutex track(hmtxsemTrackData);
+            ASSERT_EQ(LoadTrack(Parm.hwndFrame, "IBM"), 1);
+        }
         SetShowChart(&Parm, picture);
         RedrawPicture(&Parm);
         ASSERT_TRUE(testkit::pump_until([] { return Parm.lDrawKind == 1; }));
@@ -106,7 +108,7 @@ TEST_F(Printing, InformationWindowAndPrintItemFollowTheJob) {
     choose_chart(PICTURE_CLOSINGCHART);
     ASSERT_TRUE(wait_for_picture());
     // While the main thread holds the track, the page waits for it: the job stays open.
-    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+    testkit::HeldMutex track(hmtxsemTrackData);
     press_ctrl_p();
     ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 1; }));
     EXPECT_NE(Parm.hpsPrint, 0u);
@@ -127,7 +129,7 @@ TEST_F(Printing, InformationWindowAndPrintItemFollowTheJob) {
     }
     EXPECT_EQ(m_cups->job_count(long_queue), 0); // nothing is sent before the page is done
 
-    DosReleaseMutexSem(hmtxsemTrackData);
+    track.release();
     ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 0; }));
     EXPECT_EQ(Parm.hpsPrint, 0u);
     EXPECT_FALSE(WinIsWindowVisible(Parm.hwndInfo));
@@ -142,13 +144,13 @@ TEST_F(Printing, QuitDuringAJobDropsThePageAndTheWaitingRequests) {
     start_program();
     choose_chart(PICTURE_CLOSINGCHART);
     ASSERT_TRUE(wait_for_picture());
-    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+    testkit::HeldMutex track(hmtxsemTrackData);
     for (int i = 0; i < 3; ++i)
         WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_PRINT), 0);
     ASSERT_TRUE(testkit::pump_until([] { return Parm.fPrinting == 1; }));
     WinPostMsg(Parm.hwndFrame, WM_QUIT, 0, 0);
     MainLoop(); // stops the page being drawn
-    DosReleaseMutexSem(hmtxsemTrackData);
+    track.release();
     EndProgram(); // waits for the print thread
     m_is_started = false;
     ASSERT_TRUE(m_cups->wait_until_idle(long_queue));

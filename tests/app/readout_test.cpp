@@ -4,12 +4,13 @@
 #include "chart_geometry.h"
 #include "dialogs.h"
 #include "draw_inputs.h"
+#include "held_mutex.h"
 #include "pmgpi.h"
 #include "readout_window.h"
 #include "recording.h"
 #include "res_ids.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +52,10 @@ class Readout : public RunningProgram {
     static LONG drawn_x(LONG day) {
         CHARTGEOMETRY cg{};
         const bool full = ulShowChart == PICTURE_FULLCHART;
-        DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+        testkit::HeldMutex track(hmtxsemTrackData);
         const BOOL fits = CalcChartGeometry(lNumOfLines, full ? fMaxHigh : fMaxLast,
                                             full ? fMinLow : fMinLast, lMaxVolumn, &cg);
-        DosReleaseMutexSem(hmtxsemTrackData);
+        track.release();
         EXPECT_TRUE(fits);
         POINTL p{DayX(&cg, day), 0};
         EXPECT_TRUE(GpiConvert(Parm.hpsClient, CVTC_WORLD, CVTC_PAGE, 1, &p));

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "doscalls.h"
+#include "draw_flags.h"
 #include "file_bytes.h"
 #include "gui_user.h"
 #include "parm.h"
@@ -34,12 +35,11 @@ inline std::filesystem::path help_library_path() {
            "QUOTARA.HLP";
 }
 
-// Reads a flag of the record under the draw mutex, as the program's threads do.
-template <typename F> auto under_draw_lock(F f) {
-    DosRequestMutexSem(Parm.hmtxDraw, SEM_INDEFINITE_WAIT);
-    auto result = f();
-    DosReleaseMutexSem(Parm.hmtxDraw);
-    return result;
+// The draw flags as the program's threads read them.
+inline DRAWFLAGS draw_flags() {
+    DRAWFLAGS flags;
+    CopyDrawFlags(&Parm, &flags);
+    return flags;
 }
 
 class RunningProgram : public ::testing::Test {
@@ -72,10 +72,9 @@ class RunningProgram : public ::testing::Test {
     // The draw thread has measured the first picture, drawn it and waits again.
     bool wait_for_picture() {
         return testkit::pump_until([] {
-            return under_draw_lock([] {
-                return Parm.fPictureActive && Parm.lDrawKind == 1 && !Parm.fEraseBackground &&
-                       Parm.fDrawIdle;
-            });
+            const DRAWFLAGS flags = draw_flags();
+            return Parm.fPictureActive && Parm.lDrawKind == 1 && !flags.fEraseBackground &&
+                   flags.fDrawIdle;
         });
     }
 
@@ -88,7 +87,7 @@ class RunningProgram : public ::testing::Test {
             QMSG qmsg;
             if (WinPeekMsg(Parm.hab, &qmsg, 0, 0, 0, PM_NOREMOVE))
                 return false;
-            return under_draw_lock([] { return static_cast<bool>(Parm.fDrawIdle); }) &&
+            return draw_flags().fDrawIdle &&
                    testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqDraw).load()) &&
                    testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqPrint).load());
         });

@@ -8,7 +8,7 @@
 #include "res_ids.h"
 #include "run_settings.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "main_window.h"
 #include "res_ids.h"
 #include "running_program.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <filesystem>
 #include <string>

@@ -5,6 +5,7 @@
 #include "chart_readout.h"
 #include "chart_test_support.h"
 #include "fit_transform.h"
+#include "held_mutex.h"
 #include "res_ids.h"
 #include "test_surface.h"
 
@@ -174,14 +175,15 @@ TEST_F(ChartReadoutTest, TextNamesTheDayUnderThePointerOnBothCharts) {
     // No chart, no dates, or a busy track: nothing to read.
     EXPECT_EQ(READOUT_NONE, ChartReadout(hps, PICTURE_CLOCK, 10, text, sizeof text));
     EXPECT_STREQ(text, "");
-    ASSERT_EQ(DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT), NO_ERROR);
+    testkit::HeldMutex track(hmtxsemTrackData);
+    ASSERT_TRUE(track.is_held());
     LONG busy_read = READOUT_SHOWN;
     std::thread other([&] {
         char t2[CB_READOUT];
         busy_read = ChartReadout(hps, PICTURE_CLOSINGCHART, 10, t2, sizeof t2);
     });
     other.join();
-    DosReleaseMutexSem(hmtxsemTrackData);
+    track.release();
     EXPECT_EQ(busy_read, READOUT_BUSY);
     pachDayDate = nullptr;
     EXPECT_EQ(READOUT_NONE, ChartReadout(hps, PICTURE_CLOSINGCHART, 10, text, sizeof text));

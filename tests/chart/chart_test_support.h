@@ -9,7 +9,7 @@
 #include "pmwin.h"
 #include "recording.h"
 #include "resolution_pin.h"
-#include "trackdata.h"
+#include "track_data.h"
 
 #include <gtest/gtest.h>
 

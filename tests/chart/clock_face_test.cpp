@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // Found by argument lookup for the global POINTL.
@@ -42,8 +43,13 @@ INSTANTIATE_TEST_SUITE_P(Times, HourHand,
                          ::testing::Values(HandTimeCase{3, 0, 0, 15}, HandTimeCase{3, 59, 0, 19},
                                            HandTimeCase{3, 11, 0, 15}, HandTimeCase{3, 12, 0, 16},
                                            HandTimeCase{23, 0, 0, 55}, HandTimeCase{0, 0, 0, 0},
-                                           HandTimeCase{12, 0, 0, 0},
-                                           HandTimeCase{11, 59, 59, 59}));
+                                           HandTimeCase{12, 0, 0, 0}, HandTimeCase{11, 59, 59, 59}),
+                         [](const auto& info) {
+                             const HandTimeCase& c = info.param;
+                             return "At" + std::to_string(c.hours) + "h" +
+                                    std::to_string(c.minutes) + "m" + std::to_string(c.seconds) +
+                                    "s";
+                         });
 
 TEST(RotatePoint, QuarterTurnTakesTheHourHandToThree) {
     POINTL aptl[] = {{0, -15}, {10, 0}, {0, 60}, {-10, 0}, {0, -15}};

@@ -4,8 +4,8 @@
 #include "chart_geometry.h"
 #include "chart_test_support.h"
 #include "file_bytes.h"
-#include "readpdata.h"
 #include "stock_chart.h"
+#include "track_load.h"
 #include "working_folder.h"
 
 #include <fstream>

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -51,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{72 << 16, 96, 96 * 65536, 96},
                       // A size no dialog offers stays the largest box instead of wrapping.
                       BoxCase{std::numeric_limits<FIXED>::max(), 96,
-                              std::numeric_limits<FIXED>::max(), 32767}));
+                              std::numeric_limits<FIXED>::max(), 32767}),
+    [](const auto& info) {
+        const BoxCase& c = info.param;
+        const long hundredths = (c.fxPoints & 0xFFFF) * 100L / 65536;
+        return "Points" + std::to_string(c.fxPoints >> 16) + "_" + std::to_string(hundredths) +
+               "At" + std::to_string(c.dpi) + "Dpi";
+    });
 
 } // namespace

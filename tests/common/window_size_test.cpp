@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct SquareCase {
@@ -33,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, SquareOfClient,
                              // A tie takes the height.
                              SquareCase{300, 300, 1000, 1000, 300, 300},
                              SquareCase{300, 600, 1000, 2000, 300, 600},
-                             SquareCase{0, 0, 3780, 3780, 0, 0}));
+                             SquareCase{0, 0, 3780, 3780, 0, 0}),
+                         [](const auto& info) {
+                             const SquareCase& c = info.param;
+                             return "Client" + std::to_string(c.cx) + "x" + std::to_string(c.cy) +
+                                    "At" + std::to_string(c.x_ppm) + "x" + std::to_string(c.y_ppm) +
+                                    "PelsPerMetre";
+                         });
 
 } // namespace

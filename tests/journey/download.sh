@@ -55,7 +55,5 @@ if grep -q "s3cr3t" "$transcript"; then echo "FAIL: the password is in the trans
 echo "download ended; transcript written"
 
 keys_to "$win" F3
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: still running after F3"; exit 1; }
-app_pid=""
+ended_within 50 || { echo "FAIL: still running after F3"; exit 1; }
 echo "1 passed, 0 failed"

@@ -45,8 +45,7 @@ echo "imported and merged: $records_after records"
 keys_to "$win" alt+o s
 sleep 0.5
 keys_to "$win" F3
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-app_pid=""
+ended_within 50 || app_pid=""
 grep -q '^IBM = "Checked"' "$work/quotara.ini" || { echo "FAIL: IBM is not tracked"; exit 1; }
 
 no_logo=1 start_program

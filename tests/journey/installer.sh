@@ -36,7 +36,7 @@ wait_for_window() {
 app_pid=$!
 wait_for_window '^install - $' 100
 frame=$win
-xdotool windowactivate --sync "$frame" >/dev/null 2>&1 || xdotool windowfocus --sync "$frame"
+focus_window "$frame"
 import -window root "$out/idle.png"
 xdotool key alt+o
 sleep 0.3
@@ -89,13 +89,9 @@ kill "$quotara_pid"
 quotara_pid=""
 echo "the entry starts Quotara in the Prodigy folder"
 
-xdotool windowactivate --sync "$frame" >/dev/null 2>&1 || xdotool windowfocus --sync "$frame"
+focus_window "$frame"
 xdotool key F3
-rc=99
-for _ in $(seq 20); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then rc=0; wait "$app_pid" || rc=$?; app_pid=""; break; fi
-  sleep 0.05
-done
+ended_within 10 || true
 [ "$rc" = "0" ] || { echo "FAIL: F3 gave exit code $rc"; exit 1; }
 echo "F3: exit code 0"
 echo "1 passed, 0 failed"

@@ -1,6 +1,7 @@
 # Shared set-up of the journeys under Xvfb: a free display with a window manager, a fresh
 # working folder, and starting the program as a user would, closing the start-up logo with a
-# real key. Source it with "$binary" "$out" set; it leaves $work, $app_pid and $win.
+# real key, focusing windows, and waiting for the program to end. Source it with "$binary" "$out"
+# set; it leaves $work, $app_pid and $win.
 title="Quotara - download automatically, and chart your stocks..."
 work=$(mktemp -d)
 mkdir -p "$out"
@@ -36,12 +37,32 @@ window_named() {
   done
 }
 
+# Gives the window with the id $1 the keyboard focus.
+focus_window() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+}
+
 # Types keys into the window with the id $1 after giving it the focus.
 keys_to() {
   local id=$1
   shift
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+  focus_window "$id"
   xdotool key --clearmodifiers "$@"
+}
+
+# Waits up to $1 tenths of a second for the program ($app_pid) to end. When it has, sets rc to
+# its exit code, forgets app_pid and returns 0; otherwise rc is 99 and it returns 1.
+ended_within() {
+  rc=99
+  for _ in $(seq "$(($1 * 2))"); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      rc=0; wait "$app_pid" || rc=$?
+      app_pid=""
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # Starts the program in $work; with the logo shown (a first start), closes it with Enter.

@@ -14,16 +14,7 @@ cp "$help_library" "$work/QUOTARA.HLP"
 
 # Waits up to a second for the program to end; sets rc to its exit code.
 ended_within_a_second() {
-  rc=99
-  for _ in $(seq 20); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      rc=0; wait "$app_pid" || rc=$?
-      app_pid=""
-      return 0
-    fi
-    sleep 0.05
-  done
-  echo "FAIL: still running a second later"
+  ended_within 10 || echo "FAIL: still running a second later"
 }
 
 start_program
@@ -40,7 +31,7 @@ sleep 1
 import -window root "$out/clock-resized.png"
 kill -0 "$app_pid" || { echo "FAIL: ended on resize"; exit 1; }
 
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+focus_window "$win"
 xdotool key F3
 ended_within_a_second
 [ "$rc" = "0" ] || { echo "FAIL: F3 gave exit code $rc"; exit 1; }

@@ -1,9 +1,9 @@
 // The moving average remembers the length it was computed with, so that its readers size it
 // by that and not by a period the user has chosen since.
 #include "file_bytes.h"
-#include "loadtrack.h"
 #include "quote_lines.h"
 #include "quote_test_support.h"
+#include "track_load_symbol.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Import of comma-delimited captures: the record formed, the line passed over after each quote
 // line, the century of two-digit years, and a line without a volume.
-#include "delimited.h"
+#include "delimited_import.h"
 #include "quote_test_support.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -75,7 +76,10 @@ TEST_P(DelimitedCentury, FollowsTheFiftyYearWindow) {
 INSTANTIATE_TEST_SUITE_P(Quotes, DelimitedCentury,
                          ::testing::Values(YearCase{"94", "1994"}, YearCase{"50", "1950"},
                                            YearCase{"99", "1999"}, YearCase{"00", "2000"},
-                                           YearCase{"05", "2005"}, YearCase{"49", "2049"}));
+                                           YearCase{"05", "2005"}, YearCase{"49", "2049"}),
+                         [](const auto& info) {
+                             return std::string("Year") + info.param.two_digits;
+                         });
 
 TEST_F(QuoteTest, DelimitedIbmxIsTakenForIbm) {
     m_folder.write("cap.csv", quote_line("IBMX", "05/12/94", 9));

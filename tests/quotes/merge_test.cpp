@@ -1,10 +1,10 @@
 // The merge: order by date, one record per date (greatest time text, first of equal times),
 // the count line, the no-record deletion, and a rewrite that never loses the old file.
-#include "getquotes.h"
+#include "merge_node.h"
 #include "quote_test_support.h"
-#include "quotenode.h"
-#include "sortquote.h"
-#include "trackfile.h"
+#include "text_import.h"
+#include "track_file.h"
+#include "track_merge.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // Every reader's open-failure box, for a name that is missing and for one that is a folder:
 // the box of its operation, result 0, and no track file made.
-#include "delimited.h"
-#include "getquotes.h"
+#include "delimited_import.h"
 #include "quote_test_support.h"
-#include "sortquote.h"
+#include "text_import.h"
+#include "track_merge.h"
 
 #include <filesystem>
 #include <functional>

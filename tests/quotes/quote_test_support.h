@@ -3,12 +3,12 @@
 #pragma once
 
 #include "doscalls.h"
-#include "loadtrack.h"
 #include "pmwin.h"
 #include "quote_lines.h"
-#include "readpdata.h"
 #include "scripted_user.h"
-#include "trackdata.h"
+#include "track_data.h"
+#include "track_load.h"
+#include "track_load_symbol.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>

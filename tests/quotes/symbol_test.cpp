@@ -1,10 +1,10 @@
 // A symbol becomes a file name: symbols that would name a path, or too long a name, are
 // refused by every reader and writer before any file is touched.
-#include "delimited.h"
-#include "getquotes.h"
+#include "delimited_import.h"
 #include "quote_test_support.h"
-#include "sortquote.h"
-#include "trackfile.h"
+#include "text_import.h"
+#include "track_file.h"
+#include "track_merge.h"
 
 #include <filesystem>
 

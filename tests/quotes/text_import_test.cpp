@@ -1,7 +1,7 @@
 // Import of text captures: the price notation, the change/bid column bound, sections and
 // duplicates, "Close Price", and the last line without a line end.
-#include "getquotes.h"
 #include "quote_test_support.h"
+#include "text_import.h"
 
 #include <algorithm>
 #include <cstring>

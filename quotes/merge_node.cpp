@@ -1,10 +1,10 @@
-#include "quotenode.h"
+#include "merge_node.h"
 
 #include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackfile.h"
+#include "quote_text.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <cstring>

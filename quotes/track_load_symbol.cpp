@@ -1,10 +1,10 @@
-#include "loadtrack.h"
+#include "track_load_symbol.h"
 
 #include "block_release.h"
 #include "doscalls.h"
-#include "qtext.h"
-#include "readpdata.h"
-#include "trackdata.h"
+#include "quote_text.h"
+#include "track_data.h"
+#include "track_load.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "qtext.h"
+#include "quote_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -106,9 +106,6 @@ double SpanToDouble(TEXTSPAN span) {
 }
 LONG TextToLong(const char* psz) {
     return ParseLong(psz, psz + std::strlen(psz));
-}
-LONG SpanToLong(TEXTSPAN span) {
-    return ParseLong(span.pch, span.pch + span.cch);
 }
 
 float DoubleToFloat(double d) {

@@ -6,7 +6,7 @@
 // over the track file only when complete, so a failure or a kill at any moment leaves the old
 // file or the new one; the new file keeps the old one's permission bits, and a track file that
 // is a symbolic link is rewritten at its target. The track file is locked for the whole merge
-// (tracklock.h). Lines the loader could not take (fewer than eight fields, a zero byte) are
+// (track_lock.h). Lines the loader could not take (fewer than eight fields, a zero byte) are
 // dropped with the wrong-record box. Main thread.
 #pragma once
 

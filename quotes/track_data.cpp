@@ -1,4 +1,4 @@
-#include "trackdata.h"
+#include "track_data.h"
 
 LONG lNumOfLines = 0;
 float* pafLast = nullptr;
@@ -27,5 +27,4 @@ char szSymbolSelected[CB_SYMBOL] = "";
 
 LONG period = DEFAULT_PERIOD;
 LONG lXDayAvgPeriod = 0;
-USHORT usPeriod = 291;
 HMTX hmtxsemTrackData = 0;

@@ -1,16 +1,16 @@
 #include "symbol_dialogs.h"
 
 #include "controls.h"
+#include "dialog_place.h"
 #include "dialogs.h"
-#include "logo.h"
 #include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"
 #include "res_ids.h"
 #include "text_copy.h"
-#include "trackdata.h"
-#include "trackfile.h"
+#include "track_data.h"
+#include "track_file.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 // Appending records to a track file, for the two importers: the track file is locked for
-// the append (tracklock.h) and an append that cannot be completed (a full disk) is cut back,
+// the append (track_lock.h) and an append that cannot be completed (a full disk) is cut back,
 // so the file is left exactly as it was before it. Messages name the caller ("GetQuotes",
 // "GetPQDelimited"). Main thread.
 #pragma once
 
 #include "pmtypes.h"
-#include "trackfile.h"
+#include "track_file.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Quote line parsing: the price notation "52 3/8", "3/8" or "52", the signed change/bid column
 // that must begin by column 29, and the volume.
-#include "getquotes.h"
+#include "text_import.h"
 
-#include "qtext.h"
+#include "quote_text.h"
 
 #include <cmath>
 #include <cstdio>

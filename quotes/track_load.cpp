@@ -1,12 +1,12 @@
-#include "readpdata.h"
+#include "track_load.h"
 
 #include "block_release.h"
 #include "doscalls.h"
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackdata.h"
-#include "trackfile.h"
-#include "tracklock.h"
+#include "quote_text.h"
+#include "track_data.h"
+#include "track_file.h"
+#include "track_lock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,6 +80,13 @@ char* AllocDayDates(unsigned long long ullDays) {
     }
     std::memset(pv, 0, static_cast<std::size_t>(cb));
     return static_cast<char*>(pv);
+}
+
+// Gives back the blocks of a load that failed (a null one is skipped).
+void FreeLoadBlocks(float* pafLast, LONG* palVolumn, char* pachDates) {
+    FreeBlock(pafLast, nullptr);
+    FreeBlock(palVolumn, nullptr);
+    FreeBlock(pachDates, nullptr);
 }
 
 void CloseLoaded(std::FILE* pf, const char* pszName) {
@@ -181,8 +188,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     char* pachDates = AllocDayDates(ullCount);
     if (!pachDates) {
         CloseLoaded(pf, szName);
-        FreeBlock(pafL, nullptr);
-        FreeBlock(palV, nullptr);
+        FreeLoadBlocks(pafL, palV, nullptr);
         ShowNoMemory(hwnd);
         return 0;
     }
@@ -196,9 +202,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
             break;
         if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED) {
             CloseLoaded(pf, szName);
-            FreeBlock(pafL, nullptr);
-            FreeBlock(palV, nullptr);
-            FreeBlock(pachDates, nullptr);
+            FreeLoadBlocks(pafL, palV, pachDates);
             ShowTrackError(hwnd,
                            cchLine == QLINE_ERROR
                                ? "ReadPData: Can't read %s on at line %ld."
@@ -208,9 +212,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         }
         if (!SplitDay(szLine, &day)) {
             CloseLoaded(pf, szName);
-            FreeBlock(pafL, nullptr);
-            FreeBlock(palV, nullptr);
-            FreeBlock(pachDates, nullptr);
+            FreeLoadBlocks(pafL, palV, pachDates);
             ShowTrackError(hwnd, "ReadPData: A record of %s has fewer than 8 fields, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
@@ -249,9 +251,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     }
     CloseLoaded(pf, szName);
     if (lDays == 0) {
-        FreeBlock(pafL, nullptr);
-        FreeBlock(palV, nullptr);
-        FreeBlock(pachDates, nullptr);
+        FreeLoadBlocks(pafL, palV, pachDates);
         ShowTrackError(hwnd, "ReadPData: No record in %s, line %ld.", szName, 2);
         return 0;
     }

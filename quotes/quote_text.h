@@ -30,7 +30,6 @@ int HasTokens(const char* psz, char chDelim, int cTokens);
 double TextToDouble(const char* psz);
 double SpanToDouble(TEXTSPAN span);
 LONG TextToLong(const char* psz);
-LONG SpanToLong(TEXTSPAN span);
 
 // A double as a 32-bit float or a 32-bit integer (fraction dropped toward zero); values
 // beyond the target's range saturate instead of being undefined.
@@ -44,7 +43,7 @@ constexpr double PRICE_LIMIT = 1e10;
 // Whether a price read from a capture can be stored: finite and below PRICE_LIMIT.
 int IsStorablePrice(float f);
 
-// The leading decimal integer of a span as SpanToLong reads it; returns 0 when it lies
+// The leading decimal integer of a span as TextToLong reads it; returns 0 when it lies
 // outside the 32-bit range instead of saturating.
 int SpanToLongChecked(TEXTSPAN span, LONG* pl);
 

@@ -1,8 +1,8 @@
-#include "mergetable.h"
+#include "merge_table.h"
 
 #include "block_release.h"
 #include "doscalls.h"
-#include "qtext.h"
+#include "quote_text.h"
 
 #include <algorithm>
 #include <cstdio>

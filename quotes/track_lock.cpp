@@ -1,7 +1,7 @@
-#include "tracklock.h"
+#include "track_lock.h"
 
 #include "pmwin.h"
-#include "trackfile.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <map>

@@ -1,12 +1,7 @@
 #include "half_chart_font.h"
 
+#include "chart_font.h"
 #include "pmgpi.h"
-
-namespace {
-
-constexpr LONG LCID_CHARTFONT = 1;
-
-} // namespace
 
 BOOL SelectHalfChartFont(HPS hps, const DRAWINPUTS* pdi) {
     LONG lMatch = GpiCreateLogFont(hps, nullptr, LCID_CHARTFONT, &pdi->fAttrs);

@@ -1,12 +1,12 @@
-#include "sortquote.h"
+#include "track_merge.h"
 
-#include "boxlimit.h"
+#include "box_limit.h"
 #include "doscalls.h"
-#include "mergetable.h"
+#include "merge_table.h"
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackfile.h"
-#include "tracklock.h"
+#include "quote_text.h"
+#include "track_file.h"
+#include "track_lock.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "boxlimit.h"
+#include "box_limit.h"
 
-#include "trackfile.h"
+#include "track_file.h"
 
 #include <cstdio>
 

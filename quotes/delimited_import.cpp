@@ -1,10 +1,10 @@
-#include "delimited.h"
+#include "delimited_import.h"
 
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackappend.h"
-#include "trackdata.h"
-#include "trackfile.h"
+#include "quote_text.h"
+#include "track_append.h"
+#include "track_data.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,9 +8,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <atomic>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>

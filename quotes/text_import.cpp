@@ -1,12 +1,12 @@
 // Text capture import: capture sections opened by "PRODIGY (R)" header lines, one quote line
 // of the symbol taken from each, later lines of the symbol reported as duplicates.
-#include "getquotes.h"
+#include "text_import.h"
 
-#include "boxlimit.h"
+#include "box_limit.h"
 #include "pmwin.h"
-#include "qtext.h"
-#include "trackappend.h"
-#include "trackfile.h"
+#include "quote_text.h"
+#include "track_append.h"
+#include "track_file.h"
 
 #include <cstdio>
 #include <cstring>

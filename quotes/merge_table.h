@@ -4,8 +4,8 @@
 // helper; one merge, one thread.
 #pragma once
 
+#include "merge_node.h"
 #include "pmtypes.h"
-#include "quotenode.h"
 
 #include <cstddef>
 #include <vector>

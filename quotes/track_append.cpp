@@ -1,7 +1,7 @@
-#include "trackappend.h"
+#include "track_append.h"
 
 #include "pmwin.h"
-#include "tracklock.h"
+#include "track_lock.h"
 
 #include <cstring>
 

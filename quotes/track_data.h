@@ -15,9 +15,7 @@ constexpr int CB_SYMBOL = 80;
 // Room for one day's date in pachDayDate: "MM/DD/YYYY" and the zero; a longer date field is cut.
 constexpr int CB_DAYDATE = 11;
 
-// Moving-average menu items and the lengths they select.
-constexpr USHORT IDM_PERIOD_FIRST = 288;
-constexpr USHORT IDM_PERIOD_LAST = 292;
+// The moving-average length a run starts with.
 constexpr LONG DEFAULT_PERIOD = 21;
 
 extern LONG lNumOfLines;
@@ -49,5 +47,4 @@ extern char szSymbolSelected[CB_SYMBOL];
 
 extern LONG period;         // the length the next load averages over (menu commands 288-292)
 extern LONG lXDayAvgPeriod; // the length pafXDayAvg was computed with; 0 when there is none
-extern USHORT usPeriod;
 extern HMTX hmtxsemTrackData;

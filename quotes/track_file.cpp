@@ -1,8 +1,8 @@
-#include "trackfile.h"
+#include "track_file.h"
 
 #include "paths.h"
 #include "pmwin.h"
-#include "qtext.h"
+#include "quote_text.h"
 
 #include <cstring>
 #include <filesystem>
