@@ -53,9 +53,9 @@ void screen_resolution_ppm(long* horizontal, long* vertical);
 // The resolution text on the screen is sized for, in dots per inch: the desktop's logical
 // resolution, which a scale factor leaves as it is while the screen's pels grow.
 void screen_font_dpi(long* horizontal, long* vertical);
-// Makes screen_resolution_ppm and screen_font_dpi report dpi dots per inch in both directions whatever the host's
-// screen says (0 lets the host speak again): tests need text sizes that do not depend on the
-// machine they run on.
+// Makes screen_resolution_ppm and screen_font_dpi report dpi dots per inch in both directions
+// whatever the host's screen says (0 lets the host speak again): tests need text sizes that do
+// not depend on the machine they run on.
 void pin_screen_resolution_dpi(long dpi);
 
 // The host's background colour of windows (SYSCLR_WINDOW, CLR_BACKGROUND).
