@@ -7,10 +7,12 @@
 #include "res_ids.h"
 #include "running_program.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
 using quotara_test::RunningProgram;
 using testkit::DialogHands;
 
@@ -62,6 +64,26 @@ TEST_F(DialogLayout, EveryDialogShowsItsTextsWhole) {
         EXPECT_EQ(seen.title, dialog.title);
         EXPECT_TRUE(seen.cut_texts.empty()) << dialog.title << ":\n" << lines(seen.cut_texts);
     }
+}
+
+// The file dialog's detail columns (name, size, type, date) are as wide as what they show.
+TEST_F(DialogLayout, TheFileDialogsColumnsShowTheirTextsWhole) {
+    const fs::path captures =
+        fs::path(QUOTARA_TEST_DATA).parent_path().parent_path() / "data" / "samples" / "captures";
+    fs::copy_file(captures / "qtrack01.txt", m_folder.path() / "qtrack01.txt");
+    m_user.on_next_dialog([](DialogHands& hands) {
+        hands.type(IDC_SYMBOLBOX, "IBM");
+        hands.click(DID_OK);
+    });
+    std::vector<std::string> cut = {"no file dialog"};
+    m_user.on_next_file_dialog([&](testkit::FileDialogHands& hands) {
+        cut = hands.columns_cut_off();
+        hands.cancel();
+    });
+    WinPostMsg(Parm.hwndFrame, WM_COMMAND, MPFROMSHORT(IDM_IMPORTTEXT), 0);
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.file_dialogs().size() == 1; }));
+    settle();
+    EXPECT_TRUE(cut.empty()) << lines(cut);
 }
 
 TEST_F(DialogLayout, MessageBoxesShowTheirTextsWhole) {
