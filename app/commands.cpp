@@ -119,7 +119,9 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
         ToggleShowLogo(hwnd);
         break;
     case IDM_FONT:
-        SetFont(hwnd, flVectorOnly);
+        // The labels change size: the picture is measured again, as a new one would be.
+        if (SetFont(hwnd, flVectorOnly))
+            RedrawPicture(&Parm);
         break;
     case IDM_VECTORONLY:
         flVectorOnly = flVectorOnly == FL_VECTORONLY ? 0 : FL_VECTORONLY;

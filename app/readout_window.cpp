@@ -18,8 +18,13 @@
 namespace {
 
 constexpr LONG CX_MARGIN = 4;
+// Between the line that marks the day and the readout beside it.
+constexpr LONG CX_GAP = 6;
+constexpr PCSZ pszDayLineClass = "READOUTDAYLINE";
+constexpr ULONG ID_DAYLINE = ID_READOUT + 1;
 
 HWND hwndReadout;
+HWND hwndDayLine;  // one pel wide, across both panels at the day the readout names
 HPS hpsReadoutFit; // no device: holds the client's fit for finding the day
 CHAR szReadout[CB_READOUT];
 BOOL fReadoutShown;
@@ -30,8 +35,15 @@ std::size_t LineLength(PCSZ psz) {
     return pEnd ? static_cast<std::size_t>(pEnd - psz) : std::strlen(psz);
 }
 
-// Sizes the window to its text and puts it at the client's top-left corner.
-void PlaceReadout(PPARM pparm) {
+BOOL Overlap(const RECTL* prclA, const RECTL* prclB) {
+    return prclA->xLeft < prclB->xRight && prclB->xLeft < prclA->xRight &&
+           prclA->yBottom < prclB->yTop && prclB->yBottom < prclA->yTop;
+}
+
+// Sizes the window to its text and puts it at the top of the client beside the day's line (to
+// its right where it fits, else to its left), and below the title where it would cover it.
+// The line marks the day across both panels.
+void PlaceReadout(PPARM pparm, const READOUTPLACE* pplace) {
     HPS hps = WinGetPS(hwndReadout);
     FONTMETRICS fm = {};
     if (!GpiQueryFontMetrics(hps, sizeof fm, &fm))
@@ -50,9 +62,37 @@ void PlaceReadout(PPARM pparm) {
     WinReleasePS(hps);
     RECTL rclClient;
     WinQueryWindowRect(pparm->hwndClient, &rclClient);
+    const LONG cx = cxText + 2 * CX_MARGIN;
     const LONG cy = cLines * fm.lMaxBaselineExt + 2;
-    WinSetWindowPos(hwndReadout, HWND_TOP, 0, rclClient.yTop - cy, cxText + 2 * CX_MARGIN, cy,
+    LONG x = pplace->xDay + 1 + CX_GAP;
+    if (x + cx > rclClient.xRight)
+        x = std::max<LONG>(pplace->xDay - CX_GAP - cx, 0);
+    RECTL rcl = {x, rclClient.yTop - cy, x + cx, rclClient.yTop};
+    if (Overlap(&rcl, &pplace->rclTitle)) {
+        rcl.yTop = pplace->rclTitle.yBottom - 1;
+        rcl.yBottom = rcl.yTop - cy;
+    }
+    WinSetWindowPos(hwndReadout, HWND_TOP, rcl.xLeft, rcl.yBottom, cx, cy,
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+    const LONG yBottom = std::max(pplace->yPanelsBottom, rclClient.yBottom);
+    const LONG yTop = std::min(pplace->yPanelsTop, rclClient.yTop);
+    if (hwndDayLine && yTop > yBottom)
+        WinSetWindowPos(hwndDayLine, HWND_TOP, pplace->xDay, yBottom, 1, yTop - yBottom,
+                        SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+    else if (hwndDayLine)
+        WinShowWindow(hwndDayLine, FALSE);
+}
+
+MRESULT WndProcDayLine(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        RECTL rcl;
+        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+        WinQueryWindowRect(hwnd, &rcl);
+        WinFillRect(hps, &rcl, CLR_DARKGRAY);
+        WinEndPaint(hps);
+        return 0;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 void PaintReadout(HWND hwnd) {
@@ -87,6 +127,10 @@ BOOL CreateReadoutWindow(PPARM pparm) {
         return 0;
     hwndReadout = WinCreateWindow(pparm->hwndClient, pszReadoutClass, "", WS_SAVEBITS, 0, 0, 1, 1,
                                   pparm->hwndClient, HWND_TOP, ID_READOUT, nullptr, nullptr);
+    // Without the line the readout still names the day.
+    if (hwndReadout && WinRegisterClass(pparm->hab, pszDayLineClass, WndProcDayLine, 0, 0))
+        hwndDayLine = WinCreateWindow(pparm->hwndClient, pszDayLineClass, "", WS_SAVEBITS, 0, 0, 1,
+                                      1, pparm->hwndClient, HWND_TOP, ID_DAYLINE, nullptr, nullptr);
     return hwndReadout != 0;
 }
 
@@ -107,7 +151,11 @@ void ReadoutPointerMoved(PPARM pparm, LONG x, LONG /*y*/) {
     WinQueryWindowRect(pparm->hwndClient, &rcl);
     Transform(&ds, hpsReadoutFit, &rcl);
     CHAR szText[CB_READOUT];
-    const LONG lRead = ChartReadout(hpsReadoutFit, ulShowChart, x, szText, sizeof szText);
+    DRAWINPUTS di;
+    CopyDrawInputs(pparm, &di);
+    READOUTPLACE place = {};
+    const LONG lRead =
+        ChartReadout(hpsReadoutFit, ulShowChart, x, szText, sizeof szText, &di, &place);
     if (lRead == READOUT_BUSY)
         return;
     if (lRead != READOUT_SHOWN) {
@@ -118,7 +166,7 @@ void ReadoutPointerMoved(PPARM pparm, LONG x, LONG /*y*/) {
         return;
     std::memcpy(szReadout, szText, sizeof szReadout);
     fReadoutShown = 1;
-    PlaceReadout(pparm);
+    PlaceReadout(pparm, &place);
     WinInvalidateRect(hwndReadout, nullptr, FALSE);
 }
 
@@ -128,6 +176,8 @@ void HideReadout(void) {
     fReadoutShown = 0;
     szReadout[0] = '\0';
     WinShowWindow(hwndReadout, FALSE);
+    if (hwndDayLine)
+        WinShowWindow(hwndDayLine, FALSE);
 }
 
 PCSZ ReadoutText(void) {
@@ -150,6 +200,7 @@ MRESULT WndProcReadout(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             GpiDestroyPS(hpsReadoutFit);
         hpsReadoutFit = 0;
         hwndReadout = 0;
+        hwndDayLine = 0; // a child of the client too, destroyed with it
         fReadoutShown = 0;
         szReadout[0] = '\0';
         break;

@@ -31,6 +31,25 @@ int AppendPrice(char* psz, std::size_t cb, int cch, const char* pszName, float f
     return cch + std::snprintf(psz + cch, cb - cch, "\n%s -", pszName);
 }
 
+// The place of day lDay's readout on the page; the caller holds the track lock.
+void FindPlace(HPS hpsFit, const DRAWINPUTS* pdi, const CHARTGEOMETRY* pcg, LONG lDay,
+               READOUTPLACE* pplace) {
+    POINTL aptl[4] = {{DayX(pcg, lDay), pcg->lVolumeBase}, {DayX(pcg, lDay), pcg->lTop}};
+    RECTL rclTitle = {};
+    const BOOL fTitle = LoadedTitleBox(hpsFit, pdi, pcg, &rclTitle);
+    aptl[2] = {rclTitle.xLeft, rclTitle.yBottom};
+    aptl[3] = {rclTitle.xRight, rclTitle.yTop};
+    if (!GpiConvert(hpsFit, CVTC_WORLD, CVTC_PAGE, 4, aptl)) {
+        *pplace = {};
+        return;
+    }
+    pplace->xDay = aptl[0].x;
+    pplace->yPanelsBottom = aptl[0].y;
+    pplace->yPanelsTop = aptl[1].y;
+    // Without a title box the readout keeps clear of nothing up there.
+    pplace->rclTitle = fTitle ? RECTL{aptl[2].x, aptl[2].y, aptl[3].x, aptl[3].y} : RECTL{};
+}
+
 } // namespace
 
 LONG DayAtPageX(HPS hpsFit, const CHARTGEOMETRY* pcg, LONG xPage) {
@@ -63,7 +82,8 @@ LONG DayAtPageX(HPS hpsFit, const CHARTGEOMETRY* pcg, LONG xPage) {
     return lDay;
 }
 
-LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText) {
+LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::size_t cbText,
+                  const DRAWINPUTS* pdi, READOUTPLACE* pplace) {
     if (cbText == 0)
         return READOUT_NONE;
     pszText[0] = '\0';
@@ -97,6 +117,8 @@ LONG ChartReadout(HPS hpsFit, ULONG ulPicture, LONG xPage, char* pszText, std::s
         std::snprintf(szName, sizeof szName, "%d day avg", static_cast<int>(lXDayAvgPeriod));
         AppendPrice(pszText, cbText, cch, szName, pafXDayAvg[lDay - lXDayAvgPeriod]);
     }
+    if (pdi && pplace)
+        FindPlace(hpsFit, pdi, &cg, lDay, pplace);
     DosReleaseMutexSem(hmtxsemTrackData);
     return READOUT_SHOWN;
 }

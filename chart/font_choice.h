@@ -1,8 +1,8 @@
 // The chart font the user chooses: the Font command's dialog, the character box an outline
 // font gets at the screen's font resolution, and the two profile entries that carry the choice
 // from one run to the next. The chart font itself (fAttrsCurrent, sizef) belongs to the
-// drawing inputs and changes here only through SetChartFont; nothing here redraws: the next
-// drawing uses the new font. Main thread only.
+// drawing inputs and changes here only through SetChartFont; nothing here redraws: the caller
+// sets the picture up anew, so that it is measured with the new font. Main thread only.
 #pragma once
 
 #include "parm.h"

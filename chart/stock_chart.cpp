@@ -6,9 +6,11 @@
 #include "doscalls.h"
 #include "pmgpi.h"
 #include "track_data.h"
+#include "volume_labels.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -145,11 +147,8 @@ void DrawVolumeMarks(HPS hps, const CHARTGEOMETRY* pcg) {
     for (LONG k = 1; k <= 4; k++) {
         const LONG y = VolumeMarkY(pcg, k);
         DrawSegment(hps, {pcg->xRight - pcg->dx / 2, y}, {pcg->xRight + pcg->dx / 2, y});
-        char szLabel[CCH_CHARTLABEL + 1];
-        std::snprintf(szLabel, sizeof szLabel, "%8ld", static_cast<long>(VolumeMarkValue(pcg, k)));
-        POINTL ptl = {pcg->xLabel, y};
-        MyTextWithGpi(hps, &ptl, szLabel);
     }
+    DrawVolumeLabels(hps, pcg);
 }
 
 // A date under the volume base line at x, with a line and an arrowhead pointing up to the day.
@@ -165,14 +164,21 @@ void DrawDate(HPS hps, const CHARTGEOMETRY* pcg, LONG x, LONG xText, const char*
     GpiLine(hps, &aptlHead[2]);
 }
 
+// The title and where its baseline starts, for a chart font H high.
+void FormatTitle(const CHARTGEOMETRY* pcg, LONG H, char* pszTitle, std::size_t cbTitle,
+                 POINTL* pptl) {
+    if (pafXDayAvg && lXDayAvgPeriod > 0)
+        std::snprintf(pszTitle, cbTitle, "%.*s (%d day moving avg)", CB_SYMBOL - 1, szSymbolShow,
+                      static_cast<int>(lXDayAvgPeriod));
+    else // no average is drawn: the title names none
+        std::snprintf(pszTitle, cbTitle, "%.*s", CB_SYMBOL - 1, szSymbolShow);
+    *pptl = {pcg->dx, pcg->lTop - H};
+}
+
 void DrawTitle(HPS hps, const CHARTGEOMETRY* pcg, LONG H) {
     char szTitle[CB_SYMBOL + 64];
-    if (pafXDayAvg && lXDayAvgPeriod > 0)
-        std::snprintf(szTitle, sizeof szTitle, "%.*s (%d day moving avg)", CB_SYMBOL - 1,
-                      szSymbolShow, static_cast<int>(lXDayAvgPeriod));
-    else // no average is drawn: the title names none
-        std::snprintf(szTitle, sizeof szTitle, "%.*s", CB_SYMBOL - 1, szSymbolShow);
-    POINTL ptl = {pcg->dx, pcg->lTop - H};
+    POINTL ptl;
+    FormatTitle(pcg, H, szTitle, sizeof szTitle, &ptl);
     MyTextWithGpi(hps, &ptl, szTitle);
 }
 
@@ -245,4 +251,22 @@ BOOL Stocks(HPS hps, const DRAWINPUTS* pdi) {
 
 BOOL ShowFullChart(HPS hps, const DRAWINPUTS* pdi) {
     return DrawChart(hps, pdi, CHART_FULL);
+}
+
+BOOL LoadedTitleBox(HPS hps, const DRAWINPUTS* pdi, const CHARTGEOMETRY* pcg, RECTL* prcl) {
+    LONG H = 0;
+    const BOOL fFont = SelectChartFont(hps, &pdi->fAttrs, &pdi->sizef, pcg->lBand, &H);
+    char szTitle[CB_SYMBOL + 64];
+    POINTL ptl;
+    FormatTitle(pcg, H, szTitle, sizeof szTitle, &ptl);
+    POINTL aptl[TXTBOX_COUNT];
+    const BOOL fMeasured = GpiQueryTextBox(hps, static_cast<LONG>(strnlen(szTitle, CCH_CHARTLABEL)),
+                                           szTitle, TXTBOX_COUNT, aptl);
+    if (fFont)
+        ReleaseChartFont(hps);
+    if (!fMeasured)
+        return 0;
+    *prcl = {ptl.x + aptl[TXTBOX_BOTTOMLEFT].x, ptl.y + aptl[TXTBOX_BOTTOMLEFT].y,
+             ptl.x + aptl[TXTBOX_TOPRIGHT].x, ptl.y + aptl[TXTBOX_TOPRIGHT].y};
+    return 1;
 }

@@ -20,3 +20,8 @@ BOOL ShowFullChart(HPS hps, const DRAWINPUTS* pdi);
 // draws it: 0 when no track with days is loaded or its extremes leave the world. The caller
 // holds hmtxsemTrackData.
 BOOL LoadedChartGeometry(BOOL fFull, CHARTGEOMETRY* pcg);
+
+// The box the title of the loaded track's chart fills, in world units, measured in the chart
+// font on hps as the chart draws it; 0 when it cannot be measured. The caller holds
+// hmtxsemTrackData and has *pcg from LoadedChartGeometry.
+BOOL LoadedTitleBox(HPS hps, const DRAWINPUTS* pdi, const CHARTGEOMETRY* pcg, RECTL* prcl);

@@ -106,9 +106,13 @@ int GetPQDelimited(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
         }
         if (!szLine[0] || std::strncmp(szLine + 1, pszSymbol, cchSymbol) != 0)
             continue;
-        if (cchLine == QLINE_DAMAGED) {
-            // A zero byte cuts the quote line; what followed it is unknown.
-            std::printf("GetPQDelimited: Line %ld holds a zero byte.\n", lLine);
+        if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
+            // A zero byte cuts the quote line, and a line longer than any quote is no quote;
+            // what it held is unknown.
+            std::printf(cchLine == QLINE_DAMAGED
+                            ? "GetPQDelimited: Line %ld holds a zero byte.\n"
+                            : "GetPQDelimited: Line %ld is longer than any quote line.\n",
+                        lLine);
             std::printf("Error: GetPDelimitedData...\n");
             rc = 0;
             break;

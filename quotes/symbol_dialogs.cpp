@@ -69,6 +69,7 @@ BOOL SymbolIsUsable(HWND hwnd, PCSZ pszSymbol) {
 void SymbolDlgOk(HWND hwnd) {
     CHAR szTyped[CCHSYMBOLENTRY + 1];
     QueryEntry(hwnd, szTyped);
+    TrimSymbol(szTyped);
     for (CHAR* pch = szTyped; *pch; pch++)
         *pch = static_cast<CHAR>(std::toupper(static_cast<unsigned char>(*pch)));
     if (!SymbolIsUsable(hwnd, szTyped))
@@ -100,6 +101,7 @@ void InitRemoveSymbolDlg(HWND hwnd) {
 
 void RemoveSymbolDlgOk(HWND hwnd) {
     QueryEntry(hwnd, szSymbolSelected);
+    TrimSymbol(szSymbolSelected);
     HINI hini = OpenSettingsProfile(Parm.hab, pszRemoveTitle);
     if (hini) {
         if (szSymbolSelected[0])

@@ -104,6 +104,11 @@ int GetQuotes(HWND hwnd, const char* pszFileName, const char* pszSymbol) {
             std::printf("GetQuotes: Line %ld holds a zero byte; it is passed over.\n", lLine);
             continue;
         }
+        if (cchLine == QLINE_TOOLONG) {
+            std::printf("GetQuotes: Line %ld is longer than any quote line; it is passed over.\n",
+                        lLine);
+            continue;
+        }
         if (std::strncmp(szLine, HEADER_MARK, CCH_HEADER_MARK) == 0) {
             GetDateTime(szLine, szMonth, szDay, szYear, szHour, szMinute);
             section = Section::seeking_quote;

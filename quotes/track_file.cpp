@@ -69,6 +69,18 @@ void ShowableText(const char* pszText, char* pszOut, std::size_t cbOut) {
         pszOut[cch] = '\0';
 }
 
+void TrimSymbol(char* pszSymbol) {
+    auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t cch = std::strlen(pszSymbol);
+    while (cch > 0 && is_blank(pszSymbol[cch - 1]))
+        --cch;
+    std::size_t cchLead = 0;
+    while (cchLead < cch && is_blank(pszSymbol[cchLead]))
+        ++cchLead;
+    std::memmove(pszSymbol, pszSymbol + cchLead, cch - cchLead);
+    pszSymbol[cch - cchLead] = '\0';
+}
+
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol) {
     const char* pszProblem = SymbolProblem(pszSymbol);
     if (!pszProblem)
@@ -118,6 +130,18 @@ std::FILE* OpenProgramFile(const char* pszName, const char* pszMode, char* pszHo
     return std::fopen(szHost, pszMode);
 }
 
+namespace {
+
+// The buffer is full and holds no line end: the line is longer than any record. It is read to
+// its end, so that it counts as one line.
+int PassOverLongLine(std::FILE* pf) {
+    for (int ch = std::getc(pf); ch != '\n' && ch != EOF;)
+        ch = std::getc(pf);
+    return std::ferror(pf) ? QLINE_ERROR : QLINE_TOOLONG;
+}
+
+} // namespace
+
 int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     // The buffer is filled with a byte that is not zero first, so that a zero byte read from
     // the file can be told from the terminator fgets writes after the text.
@@ -127,8 +151,10 @@ int ReadQuoteLine(std::FILE* pf, char* pszLine) {
     const std::size_t cch = std::strlen(pszLine);
     // fgets stops only after a line end, a full buffer or the end of the file; a text that
     // ends otherwise went on past a zero byte.
-    if (cch == CB_LINE - 1 || (cch > 0 && pszLine[cch - 1] == '\n'))
+    if (cch > 0 && pszLine[cch - 1] == '\n')
         return static_cast<int>(cch);
+    if (cch == CB_LINE - 1)
+        return PassOverLongLine(pf);
     if (!std::feof(pf) ||
         std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
         return QLINE_DAMAGED;

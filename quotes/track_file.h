@@ -18,6 +18,10 @@ constexpr const char* TRACK_EXT = ".QTS";
 // Shows a movable message box with an OK button owned by hwndOwner.
 void ShowQuoteBox(HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG flIcon);
 
+// Takes the blanks (spaces and tabs) off both ends of a typed symbol, in place, so that
+// "csco " and "CSCO" name one track; called before the symbol is checked or stored.
+void TrimSymbol(char* pszSymbol);
+
 // 1 when the symbol can name a track file. Otherwise shows a box that names the symbol and
 // says why (caption "Open file error") and returns 0; no file is touched.
 int CheckSymbol(HWND hwndOwner, const char* pszSymbol);
@@ -48,7 +52,9 @@ int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime,
 constexpr int QLINE_END = -1;     // end of the file
 constexpr int QLINE_ERROR = -2;   // the file could not be read on
 constexpr int QLINE_DAMAGED = -3; // the line holds a zero byte, so it is no line of text
+constexpr int QLINE_TOOLONG = -4; // the line is longer than any record: CB_LINE - 1 or more
 
-// Reads the next line, or the next 255 characters of a longer one, into a CB_LINE buffer.
-// Returns the length of the text read, or one of the QLINE_ values above.
+// Reads the next line into a CB_LINE buffer. Returns the length of the text read, or one of
+// the QLINE_ values above. A line too long for the buffer is passed over to its end, so that
+// it counts as one line; the buffer then holds its first CB_LINE - 1 characters.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);

@@ -200,13 +200,15 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         const int cchLine = ReadQuoteLine(pf, szLine);
         if (cchLine == QLINE_END)
             break;
-        if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED) {
+        if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
             CloseLoaded(pf, szName);
             FreeLoadBlocks(pafL, palV, pachDates);
             ShowTrackError(hwnd,
-                           cchLine == QLINE_ERROR
-                               ? "ReadPData: Can't read %s on at line %ld."
-                               : "ReadPData: A record of %s holds a zero byte, line %ld.",
+                           cchLine == QLINE_ERROR     ? "ReadPData: Can't read %s on at line %ld."
+                           : cchLine == QLINE_DAMAGED ? "ReadPData: A record of %s holds a zero "
+                                                        "byte, line %ld."
+                                                      : "ReadPData: A line of %s is longer than "
+                                                        "any record, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
         }

@@ -6,10 +6,9 @@
 
 // Loads symbol + ".QTS" with ReadPData and computes the moving average over `period` days
 // with XDayAvg. Returns 1 when the track and its average are in place, with szSymbolShow set
-// to the symbol. Returns 0 when ReadPData fails (the previous track, its average and
-// szSymbolShow stay as they were) or when XDayAvg fails (the new track is loaded and
-// szSymbolShow names it, but pafXDayAvg is null: no average of another track is left
-// beside it). The boxes of ReadPData and XDayAvg are owned by hwnd.
+// to the symbol. Returns 0 when either fails; the track loaded before, its average and
+// szSymbolShow are then kept whole, so that everything that reads the series goes on drawing
+// one track. The boxes of ReadPData and XDayAvg are owned by hwnd.
 int LoadTrack(HWND hwnd, const char* pszSymbol);
 
 // Releases every series block (the float block of pafLast and the four arrays in it,

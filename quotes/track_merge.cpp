@@ -29,7 +29,8 @@ struct DROPBOXES {
     BOXLIMIT wrongDate{HWND_DESKTOP, "InsertNode", MB_ERROR, "Error: Wrong date format", 0};
 };
 
-// A line that cannot be a record (too few fields, fields too long for a node, a zero byte).
+// A line that cannot be a record (too few fields, fields too long for a node, a zero byte, a
+// line longer than any record, of which the start is shown).
 void ShowWrongRecord(DROPBOXES* pBoxes, const char* pszLine) {
     char szLine[CB_LINE];
     CopyText(szLine, sizeof szLine, pszLine, std::strcspn(pszLine, "\r\n"));
@@ -59,7 +60,7 @@ int ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
     if (cchLine >= 0 && !std::strchr(szLine, '/'))
         cchLine = ReadQuoteLine(pf, szLine);
     for (; cchLine != QLINE_END && cchLine != QLINE_ERROR; cchLine = ReadQuoteLine(pf, szLine)) {
-        if (cchLine == QLINE_DAMAGED) {
+        if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
             ShowWrongRecord(&boxes, szLine);
             continue;
         }

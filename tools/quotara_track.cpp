@@ -90,9 +90,12 @@ int usage_error(const char* why) {
     return exit_usage;
 }
 
-// The symbol dialog stores what the user types in upper case.
+// The symbol dialog stores what the user types without its blanks at either end, in upper case.
 std::string upper_symbol(const std::string& text) {
-    std::string symbol = text;
+    std::vector<char> typed(text.begin(), text.end());
+    typed.push_back('\0');
+    TrimSymbol(typed.data());
+    std::string symbol = typed.data();
     for (char& c : symbol) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

@@ -5,6 +5,7 @@
 
 #include "error_codes.h"
 #include "paths.h"
+#include "rewrite_target.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +160,12 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
         return source && *source ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
     if (!host_path(target, to))
         return ERROR_PATH_NOT_FOUND;
+    // A link is copied onto at its file; one that leads to no regular file is left alone.
+    std::string reason;
+    if (fs::path file; platform::host::rewrite_target(to, &file, &reason))
+        to = file;
+    else
+        return ERROR_ACCESS_DENIED;
 
     std::error_code ec;
     const fs::file_status from_status = fs::status(from, ec);

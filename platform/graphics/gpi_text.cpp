@@ -93,6 +93,9 @@ LONG draw_text(PsCall& call, POINTL start, LONG count, PCSZ text) {
     }
     ps.position = {start.x + static_cast<LONG>(std::lround(extent.width)), start.y};
     GpiRecord record{GpiRecord::Kind::Text, ps.color, ps.line_type, {start}, 0, 0, 0, bytes};
+    record.text_box = {start.x, start.y - static_cast<LONG>(std::lround(extent.descent)),
+                       start.x + static_cast<LONG>(std::lround(extent.width)),
+                       start.y + static_cast<LONG>(std::lround(extent.ascent))};
     call.record(std::move(record));
     return GPI_OK;
 }

@@ -23,6 +23,7 @@ struct GpiRecord {
     LONG v_round = 0;
     LONG control = 0;
     std::string text;
+    RECTL text_box = {}; // Text: the box the string fills, in world coordinates
 };
 
 using GpiRecordHook = std::function<void(const GpiRecord&)>;

@@ -1,11 +1,11 @@
 #include "page_device.h"
 
 #include "png_writer.h"
+#include "rewrite_target.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cctype>
 #include <cmath>
@@ -158,12 +158,7 @@ bool PicturePage::save(std::string* error) {
         m_buffer.close();
         bytes = m_bytes;
     }
-    QSaveFile file(QString::fromLocal8Bit(m_file.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = "Cannot write " + m_file + ": " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return write_whole_file(m_file, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 } // namespace platform::host

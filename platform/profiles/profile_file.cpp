@@ -2,6 +2,7 @@
 // host/profile_file.h).
 #include "profile_file.h"
 
+#include "rewrite_target.h"
 #include "spooler_profile.h"
 
 #include "paths.h"
@@ -55,18 +56,20 @@ std::string temp_prefix(const fs::path& file) {
 }
 
 // The file the profile really lives in: a symbolic link is followed to its target, so the
-// link stays a link when the profile is rewritten.
+// link stays a link when the profile is rewritten; a name that is or leads to no regular file
+// is neither read nor written (empty, reported).
 fs::path target_of(const std::string& host_path) {
     std::error_code ec;
-    fs::path path = fs::absolute(host_path, ec);
+    const fs::path path = fs::absolute(host_path, ec);
     if (ec)
         return {};
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path target = fs::weakly_canonical(path, ec);
-        if (!ec)
-            return target;
+    fs::path target;
+    std::string reason;
+    if (!rewrite_target(path, &target, &reason)) {
+        report("profile " + host_path + ": " + reason);
+        return {};
     }
-    return path;
+    return target;
 }
 
 bool read_all(int fd, std::string& out) {
@@ -231,7 +234,12 @@ bool write_profile_file(ProfileFile& file, ProfileData next) {
         return false;
     const mode_t mode = info.st_mode & 07777;
     if (file.is_damaged) {
-        const fs::path copy = file.path + ".damaged";
+        fs::path copy;
+        std::string reason;
+        if (!rewrite_target(file.path + ".damaged", &copy, &reason)) {
+            report("profile " + file.path + ".damaged: " + reason);
+            return false;
+        }
         const int fd = replace_file(copy, file.damaged_bytes, mode);
         if (fd < 0)
             return false; // the damaged contents are not thrown away uncopied

@@ -2,6 +2,7 @@
 #include "host/device_errors.h"
 #include "host/gpi_device.h"
 #include "host/page_device.h"
+#include "host/rewrite_target.h"
 #include "pmpage.h"
 
 using namespace platform::host;
@@ -18,6 +19,14 @@ HDC DevOpenPageDC(PCSZ pszFile, LONG cx, LONG cy) {
         set_device_error(DeviceError::invalid_parameter, "A picture is 1 to " +
                                                              std::to_string(CX_PAGE_MAX) +
                                                              " pels wide and high.");
+        return 0;
+    }
+    // Refused before anything is drawn for it; the save looks again.
+    std::filesystem::path target;
+    std::string reason;
+    if (!rewrite_target(pszFile, &target, &reason)) {
+        set_device_error(DeviceError::not_written,
+                         std::string("Cannot write ") + pszFile + ": " + reason + ".");
         return 0;
     }
     auto page = std::make_shared<PicturePage>(format, pszFile, QSize(cx, cy));

@@ -15,7 +15,8 @@ Recording::Recording(HPS hps) : m_hps(hps) {
                         r.h_round,
                         r.v_round,
                         r.control,
-                        r.text};
+                        r.text,
+                        r.text_box};
             {
                 std::lock_guard lock(m_mutex);
                 m_primitives.push_back(std::move(p));

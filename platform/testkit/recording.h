@@ -23,8 +23,9 @@ struct Primitive {
     std::vector<POINTL> points;
     LONG h_round = 0;
     LONG v_round = 0;
-    LONG control = 0; // Box: DRO_*; BeginArea: BA_*
-    std::string text; // code page 850 bytes as given
+    LONG control = 0;    // Box: DRO_*; BeginArea: BA_*
+    std::string text;    // code page 850 bytes as given
+    RECTL text_box = {}; // Text: the box the string fills (ascent to descent), world coordinates
 };
 
 class Recording {

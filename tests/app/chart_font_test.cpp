@@ -1,6 +1,7 @@
 // The chart font through the running program: the Font command's dialog and what it offers,
 // the choice stored in the profile and read back at the next start, Cancel, a font without a
 // character box of its own, and damaged or unwritable profile entries.
+#include "dialogs.h"
 #include "draw_inputs.h"
 #include "font_choice.h"
 #include "main_window.h"
@@ -96,6 +97,24 @@ class ChartFont : public RunningProgram {
         EXPECT_TRUE(hands.press_ok());
     }
 
+    static RECTL measured_bounds() {
+        DRAWSTATE state{};
+        CopyDrawState(&Parm, &state);
+        return state.rclBounds;
+    }
+    // Shows IBM's closing chart from the Chart menu; the sizing pass's bounds.
+    RECTL show_closing_chart() {
+        m_user.on_next_dialog([](testkit::DialogHands& hands) {
+            hands.type(IDC_SYMBOLBOX, "IBM");
+            hands.click(DID_OK);
+        });
+        post_command(IDM_SHOWCLOSING);
+        EXPECT_TRUE(testkit::pump_until([] { return ulShowChart == PICTURE_CLOSINGCHART; }));
+        EXPECT_TRUE(wait_for_picture());
+        EXPECT_TRUE(settle());
+        return measured_bounds();
+    }
+
     testkit::ResolutionPin m_pin{96};
 };
 
@@ -118,7 +137,7 @@ TEST_F(ChartFont, AnOutlineFontBecomesTheChartFontAndIsStoredWithItsBox) {
     EXPECT_EQ(sizef.cy, FX_12PT_96DPI);
     EXPECT_EQ(fAttrsCurrent.lMaxBaselineExt, 15);
     EXPECT_EQ(fAttrsCurrent.lAveCharWidth, 15);
-    // The draw thread's copy is the new font; the picture on show is not set up again.
+    // The draw thread's copy is the new font, and the picture on show is set up with it.
     DRAWINPUTS di;
     CopyDrawInputs(&Parm, &di);
     EXPECT_EQ(std::memcmp(&di.fAttrs, &fAttrsCurrent, sizeof(FATTRS)), 0);
@@ -135,6 +154,31 @@ TEST_F(ChartFont, AnOutlineFontBecomesTheChartFontAndIsStoredWithItsBox) {
     EXPECT_EQ(std::memcmp(&fAttrsCurrent, &fatChosen, sizeof fatChosen), 0);
     EXPECT_EQ(sizef.cx, FX_12PT_96DPI);
     EXPECT_EQ(sizef.cy, FX_12PT_96DPI);
+}
+
+// A larger font makes wider labels: the chart on show is measured again at once, to the very
+// box the same chart gets when it is first shown with that font.
+TEST_F(ChartFont, ANewFontMeasuresTheChartOnShowAfreshAndRedrawsIt) {
+    write_profile({});
+    std::filesystem::copy_file(std::filesystem::path(QUOTARA_TEST_DATA) / "quotes" / "IBM.QTS",
+                               m_folder.path() / "IBM.QTS");
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    const RECTL before = show_closing_chart();
+
+    font_command([](FontDialogHands& h) { choose(h, "DejaVu Sans", 24); });
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_TRUE(settle());
+    const RECTL after = measured_bounds();
+    EXPECT_GT(after.xRight, before.xRight);
+
+    ASSERT_EQ(restart(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    const RECTL fresh = show_closing_chart();
+    EXPECT_EQ(after.xLeft, fresh.xLeft);
+    EXPECT_EQ(after.yBottom, fresh.yBottom);
+    EXPECT_EQ(after.xRight, fresh.xRight);
+    EXPECT_EQ(after.yTop, fresh.yTop);
 }
 
 TEST_F(ChartFont, TheOutlineOptionChangesOnlyWhatTheNextDialogOffersAndCancelChangesNothing) {

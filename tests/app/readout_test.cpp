@@ -77,6 +77,18 @@ class Readout : public RunningProgram {
         return testing::AssertionFailure() << "the readout shows \"" << ReadoutText() << "\"";
     }
     static HWND readout() { return WinWindowFromID(Parm.hwndClient, ID_READOUT); }
+    static HWND day_line() { return WinWindowFromID(Parm.hwndClient, ID_READOUT + 1); }
+    // A box drawn in world units, in the client's page units.
+    static RECTL on_page(const RECTL& world) {
+        POINTL corners[2] = {{world.xLeft, world.yBottom}, {world.xRight, world.yTop}};
+        EXPECT_TRUE(GpiConvert(Parm.hpsClient, CVTC_WORLD, CVTC_PAGE, 2, corners));
+        return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    static RECTL window_box(HWND hwnd) {
+        SWP swp{};
+        WinQueryWindowPos(hwnd, &swp);
+        return {swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+    }
 };
 
 TEST_F(Readout, TheClosingChartNamesTheDayUnderThePointerOnAnyWindowSize) {
@@ -85,13 +97,7 @@ TEST_F(Readout, TheClosingChartNamesTheDayUnderThePointerOnAnyWindowSize) {
     EXPECT_TRUE(reads("01/03/1994\nClose $50.00\nVolume 1000000"));
     ASSERT_TRUE(testkit::move_pointer(Parm.hwndClient, drawn_x(25), 200));
     EXPECT_TRUE(reads("01/28/1994\nClose $56.75\nVolume 1025000" + average_text(4)));
-    // In the client's top-left corner.
-    SWP swp{}, client{};
-    WinQueryWindowPos(readout(), &swp);
-    WinQueryWindowPos(Parm.hwndClient, &client);
     EXPECT_TRUE(WinIsWindowVisible(readout()));
-    EXPECT_EQ(swp.x, 0);
-    EXPECT_EQ(swp.y + swp.cy, client.cy);
 
     testkit::resize_client(Parm.hwndFrame, 437, 291);
     ASSERT_TRUE(wait_for_picture());
@@ -105,6 +111,47 @@ TEST_F(Readout, TheClosingChartNamesTheDayUnderThePointerOnAnyWindowSize) {
                        .rfind(std::string(pachDayDate + day * CB_DAYDATE) + "\n", 0) == 0;
         })) << ReadoutText();
     }
+}
+
+// The readout lies clear of the title and of the day it names, whichever day that is, and a
+// thin line marks the day across both panels while it shows.
+TEST_F(Readout, ItCoversNeitherTheTitleNorTheDayWhichALineMarks) {
+    testkit::Recording recording(Parm.hpsClient);
+    show_chart(IDM_SHOWCLOSING);
+    RECTL title{};
+    for (const testkit::Primitive& p : recording.of_kind(testkit::Primitive::Kind::Text))
+        if (p.text.rfind("IBM (", 0) == 0)
+            title = on_page(p.text_box);
+    ASSERT_GT(title.xRight, title.xLeft);
+    CHARTGEOMETRY cg{};
+    DosRequestMutexSem(hmtxsemTrackData, SEM_INDEFINITE_WAIT);
+    ASSERT_TRUE(CalcChartGeometry(lNumOfLines, fMaxLast, fMinLast, lMaxVolumn, &cg));
+    DosReleaseMutexSem(hmtxsemTrackData);
+    const RECTL panels = on_page({0, cg.lVolumeBase, 0, cg.lTop});
+
+    for (LONG day : {0L, 2L, 15L, 29L}) {
+        SCOPED_TRACE(day);
+        const LONG x = drawn_x(day);
+        ASSERT_TRUE(testkit::move_pointer(Parm.hwndClient, x, 200));
+        ASSERT_TRUE(testkit::pump_until([&] {
+            return std::string(ReadoutText())
+                       .rfind(std::string(pachDayDate + day * CB_DAYDATE) + "\n", 0) == 0;
+        })) << ReadoutText();
+        const RECTL box = window_box(readout());
+        const bool covers_title = box.xLeft < title.xRight && title.xLeft < box.xRight &&
+                                  box.yBottom < title.yTop && title.yBottom < box.yTop;
+        EXPECT_FALSE(covers_title);
+        EXPECT_TRUE(x < box.xLeft || x >= box.xRight) << box.xLeft << " " << box.xRight;
+        ASSERT_TRUE(WinIsWindowVisible(day_line()));
+        const RECTL line = window_box(day_line());
+        EXPECT_EQ(line.xLeft, x);
+        EXPECT_EQ(line.xRight, x + 1);
+        EXPECT_EQ(line.yBottom, panels.yBottom);
+        EXPECT_EQ(line.yTop, panels.yTop);
+    }
+    ASSERT_TRUE(testkit::move_pointer_to_menu_bar(Parm.hwndFrame));
+    EXPECT_TRUE(reads(""));
+    EXPECT_FALSE(WinIsWindowVisible(day_line()));
 }
 
 TEST_F(Readout, TheFullChartAddsHighAndLow) {

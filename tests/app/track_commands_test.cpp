@@ -7,10 +7,14 @@
 #include "draw_inputs.h"
 #include "file_bytes.h"
 #include "main_window.h"
+#include "profiles.h"
+#include "readout_window.h"
+#include "recording.h"
 #include "res_ids.h"
 #include "running_program.h"
 #include "track_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -153,7 +157,9 @@ TEST_F(TrackCommands, TooFewDaysForTheAverageLeaveTheClockRunning) {
     EXPECT_EQ(m_user.boxes()[0].text, "You need moving_avg + 5 more days data to see the chart, "
                                       "or select a shorter moving average.");
     EXPECT_EQ(ulShowChart, PICTURE_CLOCK);
-    EXPECT_STREQ(szSymbolShow, "IBM"); // the new track is loaded, without an average
+    EXPECT_STREQ(szSymbolShow, ""); // nothing was loaded before, and nothing is now
+    EXPECT_EQ(lNumOfLines, 0);
+    EXPECT_EQ(pafLast, nullptr);
     EXPECT_EQ(pafXDayAvg, nullptr);
     // The clock timer runs again: the hands move with the next second.
     const DATETIME before = dtPrevious;
@@ -175,6 +181,77 @@ TEST_F(TrackCommands, AMissingTrackKeepsTheLoadedOneAndItsName) {
     EXPECT_STREQ(szSymbolShow, "IBM");
     EXPECT_EQ(lNumOfLines, days);
     EXPECT_EQ(ulShowChart, PICTURE_FULLCHART);
+}
+
+// Blanks typed around a symbol are no part of it: " csco " imports into CSCO.QTS and is tracked
+// once, as CSCO.
+TEST_F(TrackCommands, BlanksAroundATypedSymbolAreTakenOff) {
+    choose_symbol(" \tcsco  ");
+    m_user.on_next_file_dialog(
+        [](FileDialogHands& hands) { hands.type_and_open({"quotes01.csv"}); });
+    m_user.answer_next(MBID_OK);
+    m_user.answer_next(MBID_NO);
+    command(IDM_IMPORTCSV);
+    ASSERT_TRUE(boxes_seen(2));
+    EXPECT_STREQ(szSymbolSelected, "CSCO");
+    EXPECT_EQ(m_user.boxes()[0].text, "Total 2 records for CSCO.");
+    EXPECT_EQ(track("CSCO").substr(0, 2), "2\n");
+    HINI hini = PrfOpenProfile(0, "quotara.ini");
+    ASSERT_NE(hini, 0u);
+    char keys[256] = {};
+    ULONG cb = sizeof keys;
+    ASSERT_TRUE(PrfQueryProfileData(hini, "*P Tracked S*", nullptr, keys, &cb));
+    PrfCloseProfile(hini);
+    EXPECT_EQ(std::string(keys, cb), std::string("CSCO\0\0", 6));
+}
+
+// A chart of the wrong symbol: an import whose track is too short for the average, answered
+// Yes, keeps the chart on show and its track whole, so that a resize redraws that chart and the
+// readout and the printer read that track.
+TEST_F(TrackCommands, ATrackTooShortForTheAverageKeepsTheChartOnShowWhole) {
+    fs::copy_file(samples / "IBM.QTS", m_folder.path() / "IBM.QTS");
+    choose_symbol("IBM");
+    command(IDM_SHOWCLOSING);
+    ASSERT_TRUE(testkit::pump_until([] { return ulShowChart == PICTURE_CLOSINGCHART; }));
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_TRUE(settle());
+    const LONG days = lNumOfLines;
+    const float first_close = pafLast[0];
+    const float* const average = pafXDayAvg;
+    ASSERT_NE(average, nullptr);
+
+    choose_symbol("MSFT");
+    m_user.on_next_file_dialog(
+        [](FileDialogHands& hands) { hands.type_and_open({"quotes01.csv"}); });
+    m_user.answer_next(MBID_OK);
+    m_user.answer_next(MBID_YES);
+    command(IDM_IMPORTCSV);
+    ASSERT_TRUE(boxes_seen(3));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_user.boxes()[2].caption, "X Day Average");
+    EXPECT_EQ(ulShowChart, PICTURE_CLOSINGCHART);
+    EXPECT_STREQ(szSymbolShow, "IBM");
+    EXPECT_EQ(lNumOfLines, days);
+    EXPECT_EQ(pafLast[0], first_close);
+    EXPECT_EQ(pafXDayAvg, average);
+    EXPECT_EQ(lXDayAvgPeriod, 21);
+
+    testkit::Recording recording(Parm.hpsClient);
+    testkit::resize_client(Parm.hwndFrame, 500, 380);
+    ASSERT_TRUE(testkit::pump_until([&] {
+        const auto texts = recording.texts();
+        return std::find(texts.begin(), texts.end(), "IBM (21 day moving avg)") != texts.end();
+    }));
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(quotara_test::draw_flags().fMessage);
+    ASSERT_TRUE(testkit::move_pointer(Parm.hwndClient, 250, 200));
+    // IBM closes near $150, MSFT's two days above $430.
+    EXPECT_TRUE(testkit::pump_until([] {
+        const std::string text = ReadoutText();
+        const auto at = text.find("Close $");
+        return at != std::string::npos && std::stod(text.substr(at + 7)) < 200.0;
+    })) << ReadoutText();
 }
 
 } // namespace

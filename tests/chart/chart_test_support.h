@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -185,6 +186,24 @@ class ChartTest : public ::testing::Test {
         GpiQueryFontMetrics(hps, sizeof fm, &fm);
         GpiDestroyPS(hps);
         return fm.lMaxBaselineExt;
+    }
+
+    // The four volume labels, texts()[first] on: their texts and baselines, right-aligned on
+    // one edge, the widest starting at the label column x_label.
+    void expect_volume_labels(std::size_t first,
+                              const std::vector<std::pair<std::string, LONG>>& expected,
+                              LONG x_label) const {
+        const auto seen = texts();
+        ASSERT_GE(seen.size(), first + expected.size());
+        LONG leftmost = seen[first].points[0].x;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Primitive& label = seen[first + i];
+            EXPECT_EQ(label.text, expected[i].first);
+            EXPECT_EQ(label.points[0].y, expected[i].second) << expected[i].first;
+            EXPECT_EQ(label.text_box.xRight, seen[first].text_box.xRight) << expected[i].first;
+            leftmost = std::min(leftmost, label.points[0].x);
+        }
+        EXPECT_EQ(leftmost, x_label);
     }
 
     testkit::ResolutionPin m_pin{96};

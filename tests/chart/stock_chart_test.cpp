@@ -6,6 +6,7 @@
 #include "file_bytes.h"
 #include "stock_chart.h"
 #include "track_load.h"
+#include "vector_font_size.h"
 #include "working_folder.h"
 
 #include <fstream>
@@ -149,16 +150,18 @@ TEST_F(ClosingChart, WorkedExampleToTheUnit) {
         const char* text;
         POINTL at;
     } labels[] = {{"$30.50 ", {3720, 3050}},       {"$20.25 ", {3720, 2025}},
-                  {"$25.38 ", {3720, 2537}},       {"   30000", {3720, 1100}},
-                  {"   60000", {3720, 1233}},      {"   90000", {3720, 1367}},
-                  {"  120000", {3720, 1500}},      {"01/03/1994", {90, 967 - H}},
+                  {"$25.38 ", {3720, 2537}},       {"01/03/1994", {90, 967 - H}},
                   {"03/28/1994", {3630, 967 - H}}, {"IBM (21 day moving avg)", {60, 3400 - H}}};
-    const auto seen = texts();
-    ASSERT_EQ(seen.size(), std::size(labels));
+    auto seen = texts();
+    ASSERT_EQ(seen.size(), std::size(labels) + 4);
+    for (Primitive& p : seen)
+        EXPECT_EQ(p.color, CLR_DEFAULT);
+    expect_volume_labels(3, {{"30000", 1100}, {"60000", 1233}, {"90000", 1367}, {"120000", 1500}},
+                         3720);
+    seen.erase(seen.begin() + 3, seen.begin() + 7);
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].text, labels[i].text);
         EXPECT_EQ(seen[i].points[0], labels[i].at) << labels[i].text;
-        EXPECT_EQ(seen[i].color, CLR_DEFAULT);
     }
 }
 
@@ -206,18 +209,16 @@ TEST_F(ClosingChart, SampleTrackLoadedAsTheMainWindowLoadsIt) {
     EXPECT_EQ(lines[1].points.front().x, 90 * 22);
 
     const std::vector<std::pair<std::string, POINTL>> labels = {
-        {"$57.50 ", {2880, 5750}},
-        {"$50.00 ", {2880, 5000}},
-        {"$53.75 ", {2880, 5375}},
-        {"  257250", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 1.0f / 4.0f)}},
-        {"  514500", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 2.0f / 4.0f)}},
-        {"  771750", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 3.0f / 4.0f)}},
-        {" 1029000", {2880, 4200 + static_cast<LONG>(1029000.0f * scale * 4.0f / 4.0f)}},
-        {"01/03/1994", {135, 4200 - H}},
-        {"02/01/1994", {2745, 4200 - H}},
-        {"IBM (21 day moving avg)", {90, 6025 - H}}};
-    const auto seen = texts();
-    ASSERT_EQ(seen.size(), labels.size());
+        {"$57.50 ", {2880, 5750}},        {"$50.00 ", {2880, 5000}},
+        {"$53.75 ", {2880, 5375}},        {"01/03/1994", {135, 4200 - H}},
+        {"02/01/1994", {2745, 4200 - H}}, {"IBM (21 day moving avg)", {90, 6025 - H}}};
+    auto mark = [&](float k) { return 4200 + static_cast<LONG>(1029000.0f * scale * k / 4.0f); };
+    expect_volume_labels(
+        3, {{"257250", mark(1)}, {"514500", mark(2)}, {"771750", mark(3)}, {"1029000", mark(4)}},
+        2880);
+    auto seen = texts();
+    ASSERT_EQ(seen.size(), labels.size() + 4);
+    seen.erase(seen.begin() + 3, seen.begin() + 7);
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].text, labels[i].first);
         EXPECT_EQ(seen[i].points[0], labels[i].second) << labels[i].first;
@@ -271,11 +272,69 @@ TEST_F(ClosingChart, VolumeMarksOfALargestVolumeOfTen) {
     Track t = make_track(days, 3);
     load(t);
     ASSERT_EQ(draw(Stocks), 1);
-    const auto seen = texts();
-    EXPECT_EQ(seen[3].text, "       2");
-    EXPECT_EQ(seen[4].text, "       5");
-    EXPECT_EQ(seen[5].text, "       7");
-    EXPECT_EQ(seen[6].text, "      10");
+    CHARTGEOMETRY cg;
+    ASSERT_EQ(CalcChartGeometry(10, t.max_last, t.min_last, 10, &cg), 1);
+    expect_volume_labels(3,
+                         {{"2", VolumeMarkY(&cg, 1)},
+                          {"5", VolumeMarkY(&cg, 2)},
+                          {"7", VolumeMarkY(&cg, 3)},
+                          {"10", VolumeMarkY(&cg, 4)}},
+                         cg.xLabel);
+}
+
+// The part of a face's ascender that its em square takes, the same at every size.
+double em_of_ascender(const char* face) {
+    const SIZEL page{0, 0};
+    const HPS hps = GpiCreatePS(0, 0, &page, PU_PELS | GPIT_MICRO | GPIA_NOASSOC);
+    FATTRS fat{};
+    fat.usRecordLength = sizeof fat;
+    std::strcpy(fat.szFacename, face);
+    fat.fsFontUse = FATTR_FONTUSE_OUTLINE;
+    GpiCreateLogFont(hps, nullptr, 1, &fat);
+    GpiSetCharSet(hps, 1);
+    const SIZEF box{10000 << 16, 10000 << 16};
+    GpiSetCharBox(hps, &box);
+    FONTMETRICS fm{};
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    GpiDestroyPS(hps);
+    return static_cast<double>(fm.lMaxAscender - fm.lInternalLeading) / fm.lMaxAscender;
+}
+
+// The volume labels in a chart font of 10, 14 and 24 points: never overlapping one another,
+// the top one never reaching the price axis, and in the chart font's own box where that fits
+// (at 10 points they are as high as the price labels).
+TEST_F(ClosingChart, VolumeLabelsNeverOverlapInAnyFontSize) {
+    for (const int points : {10, 14, 24}) {
+        SCOPED_TRACE(points);
+        m_recording->clear();
+        std::strcpy(m_inputs.fAttrs.szFacename, "DejaVu Sans");
+        m_inputs.fAttrs.usRecordLength = sizeof m_inputs.fAttrs;
+        m_inputs.fAttrs.fsFontUse = FATTR_FONTUSE_OUTLINE;
+        ConvertVectorFontSize(points << 16, &m_inputs.fAttrs, &m_inputs.sizef);
+        Track t = worked_example();
+        load(t);
+        ASSERT_EQ(draw(Stocks), 1);
+        CHARTGEOMETRY cg;
+        ASSERT_EQ(CalcChartGeometry(60, t.max_last, t.min_last, t.max_volume, &cg), 1);
+        const auto seen = texts();
+        ASSERT_EQ(seen.size(), 10u);
+        for (std::size_t i = 4; i < 7; ++i)
+            EXPECT_GE(seen[i].text_box.yBottom, seen[i - 1].text_box.yTop) << seen[i].text;
+        // The em square's top, where the digits end, lies the font's internal leading below
+        // the box's top.
+        const LONG top_ascent = seen[6].text_box.yTop - seen[6].points[0].y;
+        EXPECT_LE(seen[6].points[0].y + std::lround(top_ascent * em_of_ascender("DejaVu Sans")),
+                  cg.lBottom);
+        const LONG price_height = seen[0].text_box.yTop - seen[0].text_box.yBottom;
+        const LONG volume_height = seen[3].text_box.yTop - seen[3].text_box.yBottom;
+        if (points == 10)
+            EXPECT_EQ(volume_height, price_height);
+        else
+            EXPECT_LT(volume_height, price_height);
+        EXPECT_GT(volume_height, 0);
+        // The date and the title below keep the chart font's own box.
+        EXPECT_EQ(seen[7].text_box.yTop - seen[7].text_box.yBottom, price_height);
+    }
 }
 
 TEST_F(ClosingChart, TitleIsCutTo79Characters) {

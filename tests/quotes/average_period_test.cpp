@@ -32,15 +32,16 @@ TEST_F(AveragePeriod, StaysWhenAnAverageCannotBeComputed) {
     EXPECT_EQ(lXDayAvgPeriod, 5);
 }
 
-TEST_F(AveragePeriod, GoesWithTheAverageWhenATrackIsReleasedOrLoadedWithoutOne) {
+TEST_F(AveragePeriod, GoesWithTheAverageWhenATrackIsReleasedAndStaysWhenALoadFails) {
     m_folder.write("IBM.QTS", testkit::read_file(quote_test::fixture_path("IBM.QTS")));
     period = 5;
     ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);
     EXPECT_EQ(lXDayAvgPeriod, 5);
-    period = 30; // 30 days are too few: the track loads, its average does not
+    const float* const average = pafXDayAvg;
+    period = 30; // 30 days are too few: the track and its 5-day average stay as they were
     EXPECT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 0);
-    EXPECT_EQ(pafXDayAvg, nullptr);
-    EXPECT_EQ(lXDayAvgPeriod, 0);
+    EXPECT_EQ(pafXDayAvg, average);
+    EXPECT_EQ(lXDayAvgPeriod, 5);
 
     period = 5;
     ASSERT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 1);

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrackCase{"seven_fields", "2\n" + day_record(1, 1) + "01/02/1994,16:00,1,1,1,1,1\n",
                      "ReadPData: A record of IBM.QTS has fewer than 8 fields, line 3.",
                      "Track file error"},
+        BadTrackCase{"a_line_longer_than_any_record",
+                     "3\n" + day_record(1, 1) + std::string(1 << 20, 'x') + "\n" + day_record(2, 1),
+                     "ReadPData: A line of IBM.QTS is longer than any record, line 3.",
+                     "Track file error"},
         BadTrackCase{"count_without_records", "1\n", "ReadPData: No record in IBM.QTS, line 2.",
                      "Track file error"},
         BadTrackCase{"count_beyond_32_bits", "4000000000\n" + day_record(1, 1), "No enough memory!",
@@ -182,15 +186,21 @@ TEST_F(LoadTest, AverageOfTheFixtureTrack) {
     EXPECT_FLOAT_EQ(pafXDayAvg[0], sum / 21.0f);
 }
 
-TEST_F(LoadTest, FailedAverageLeavesNoAverageOfTheTrackBefore) {
+// A track too short for its average gives way to the one before, kept whole: everything that
+// draws or reads the series goes on with one track.
+TEST_F(LoadTest, AFailedAverageKeepsTheTrackBeforeWhole) {
     m_folder.write("OLD.QTS", track(30, 30));
     ASSERT_EQ(LoadTrack(HWND_DESKTOP, "OLD"), 1);
+    const float* const average = pafXDayAvg;
+    const std::string last_date = szLastDate;
     m_folder.write("IBM.QTS", track(25, 25));
     EXPECT_EQ(LoadTrack(HWND_DESKTOP, "IBM"), 0);
-    EXPECT_EQ(lNumOfLines, 25);
-    EXPECT_STREQ(pachDayDate + 24 * CB_DAYDATE, "01/25/1994");
-    EXPECT_STREQ(szSymbolShow, "IBM");
-    EXPECT_EQ(pafXDayAvg, nullptr);
+    EXPECT_EQ(lNumOfLines, 30);
+    EXPECT_STREQ(pachDayDate + 29 * CB_DAYDATE, "01/30/1994");
+    EXPECT_EQ(szLastDate, last_date);
+    EXPECT_STREQ(szSymbolShow, "OLD");
+    EXPECT_EQ(pafXDayAvg, average);
+    EXPECT_EQ(lXDayAvgPeriod, DEFAULT_PERIOD);
     ReleaseTrack();
     EXPECT_EQ(pafLast, nullptr);
     EXPECT_EQ(pachDayDate, nullptr);

@@ -145,22 +145,23 @@ TEST_F(QuoteTest, RecordsTheLoaderCannotTakeAreDropped) {
 }
 
 TEST_F(QuoteTest, ADamagedFileRaisesAFewBoxesAndListsTheRest) {
-    // One line of a megabyte is read as thousands of pieces, none of them a record.
+    // A line of a megabyte is one line that is no record, shown by its start.
     m_folder.write("IBM.QTS", rec("05/11/1994", "16:00") + std::string(1 << 20, 'x') + "\n" +
-                                  rec("1994", "16:00") + rec("x/y", "16:00") +
+                                  "a\nb\nc\nd\n" + rec("1994", "16:00") + rec("x/y", "16:00") +
                                   rec("05/12/1994", "16:00"));
     testing::internal::CaptureStderr();
     EXPECT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     const auto texts = box_texts();
     ASSERT_EQ(texts.size(), 7u); // three, two dates, the count of the rest, the total
-    const long pieces = (1 << 20) / (CB_LINE - 1) + 1;
+    EXPECT_EQ(texts[0], "Error: Wrong record format - " + std::string(CB_LINE - 1, 'x') + ".");
+    EXPECT_EQ(texts[1], "Error: Wrong record format - a.");
     EXPECT_EQ(texts[3], "Error: Wrong date format - 1994.");
-    EXPECT_EQ(texts[5], "Error: Wrong record format - " + std::to_string(pieces - 3) +
-                            " more lines were dropped the same way; standard error lists them.");
+    EXPECT_EQ(texts[5], "Error: Wrong record format - 2 more lines were dropped the same way; "
+                        "standard error lists them.");
     EXPECT_EQ(texts[6], "Total 2 records for IBM.");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), pieces - 3);
-    EXPECT_EQ(err.rfind("InsertNode: Error: Wrong record format - xxx", 0), 0u);
+    EXPECT_EQ(err, "InsertNode: Error: Wrong record format - c.\n"
+                   "InsertNode: Error: Wrong record format - d.\n");
 }
 
 TEST_F(QuoteTest, TrackFileIsFoundWhateverItsCase) {

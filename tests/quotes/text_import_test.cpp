@@ -201,6 +201,18 @@ TEST_F(QuoteTest, ZeroByteInTheQuoteLineStopsTheFile) {
     EXPECT_EQ(m_folder.read("IBM.QTS"), "");
 }
 
+TEST_F(QuoteTest, ALineLongerThanAnyQuoteIsPassedOverAsOneLine) {
+    m_folder.write("cap.txt",
+                   capture(std::string(1 << 20, 'I') + "\nIBM  52  -1/4  52  52  52  5\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetQuotes(HWND_DESKTOP, "cap.txt", "IBM"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "GetQuotes: Line 3 is longer than any quote line; it is passed over.\n");
+    EXPECT_EQ(m_folder.read("IBM.QTS"),
+              "05/12/1994,16:05,52.000000,-0.250000,52.000000,52.000000,52.000000,5\n");
+    EXPECT_TRUE(box_texts().empty());
+}
+
 TEST_F(QuoteTest, DuplicateBoxesOfOneFileAreBounded) {
     std::string body = "IBM  52  -1/4  52  52  52  5\n";
     for (int i = 0; i < 10; ++i)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -82,8 +84,8 @@ struct ChartCase {
     std::vector<std::string> labels; // in drawing order, as drawn
 };
 
-const std::vector<std::string> volume_and_dates = {"  257250", "  514500",   "  771750",
-                                                   " 1029000", "01/03/1994", "02/01/1994"};
+const std::vector<std::string> volume_and_dates = {"257250",  "514500",     "771750",
+                                                   "1029000", "01/03/1994", "02/01/1994"};
 
 std::vector<std::string> labels(std::vector<std::string> prices, const std::string& title) {
     prices.insert(prices.end(), volume_and_dates.begin(), volume_and_dates.end());
@@ -306,6 +308,37 @@ TEST_F(ChartExport, RefusalsWriteNothing) {
         EXPECT_FALSE(m_folder.exists("chart.gif"));
     }
     EXPECT_FALSE(m_folder.exists("quotara.ini")) << "reading the font creates no profile";
+}
+
+// What --out names is written only when it is, or leads by links to, a regular file or a name
+// not made yet; a link to anything else is refused and left alone, and a full disk says so.
+TEST_F(ChartExport, TheOutFileIsWrittenOnlyThroughLinksToFilesAndAFullDiskSaysSo) {
+    std::filesystem::create_symlink("picture.png", m_folder.path() / "chart.png");
+    auto run = run_tool({"chart", "--out", "chart.png", "ibm"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("chart.png")));
+    EXPECT_EQ(m_folder.read("picture.png").substr(1, 3), "PNG");
+
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    std::filesystem::create_symlink("pipe", m_folder.path() / "piped.png");
+    run = run_tool({"chart", "--out", "piped.png", "ibm"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "quotara-track: cannot write piped.png: Cannot write piped.png: it is a "
+                       "link to pipe, which is a pipe; it is left alone.\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status("pipe")));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("piped.png")));
+
+    m_folder.write("full.png", "the old picture");
+    tool_test::ToolOptions full_disk;
+    full_disk.file_size_limit = 1000;
+    run = run_tool({"chart", "--out", "full.png", "ibm"}, full_disk);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "quotara-track: cannot write full.png: Cannot write full.png: the disk is full.\n");
+    EXPECT_EQ(m_folder.read("full.png"), "the old picture");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".full.png"), std::string::npos)
+            << "a new file was left behind";
 }
 
 } // namespace

@@ -108,6 +108,13 @@ TEST_F(TrackTool, MergeOfAMissingTrackFails) {
     EXPECT_EQ(run.err, "Open file error: SortQuote: Can't find IBM.QTS to open!\n");
 }
 
+TEST_F(TrackTool, BlanksAroundTheSymbolAreNoPartOfIt) {
+    std::filesystem::copy_file(fixture("IBM.QTS"), m_folder.path() / "IBM.QTS");
+    const auto run = run_tool({"show", " ibm\t"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(lines_of(run.out)[1], "days: 30");
+}
+
 TEST_F(TrackTool, ShowPrintsEveryDayWithTheAverageDrawnThere) {
     std::filesystem::copy_file(fixture("IBM.QTS"), m_folder.path() / "IBM.QTS");
     const auto run = run_tool({"show", "ibm"});

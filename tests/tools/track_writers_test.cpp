@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -168,14 +169,17 @@ TEST_F(TrackWriters, NonFiniteDelimitedPricesFailTheImport) {
     }
 }
 
-TEST_F(TrackWriters, AMegabyteDamagedLineGivesBoundedBoxes) {
+// A megabyte line is one damaged line, named once by its start.
+TEST_F(TrackWriters, AMegabyteDamagedLineGivesOneBoundedBox) {
     m_folder.write("IBM.QTS", record_line("05/11/1994", "16:00") + std::string(1 << 20, '\x1b') +
                                   "\n" + record_line("05/12/1994", "16:00"));
     const auto run = run_tool({"merge", "IBM"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "QuotaraChart: Total 2 records for IBM.\n");
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos); // shown escaped, never raw
-    EXPECT_NE(run.err.find("more lines were dropped the same way"), std::string::npos);
+    EXPECT_EQ(run.err.rfind("InsertNode: Error: Wrong record format - \\x1B\\x1B", 0), 0u);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_LT(run.err.size(), 2000u); // the start of the line, not the megabyte
 }
 
 TEST_F(TrackWriters, ADisplayThatCannotBeOpenedEndsWithOneLine) {
