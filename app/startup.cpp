@@ -1,4 +1,5 @@
 // Start-up of the program (Initialize) and the report of a failed start (ReportError).
+#include "demo_key_file.h"
 #include "doscalls.h"
 #include "draw_thread.h"
 #include "frame_text.h"
@@ -102,6 +103,7 @@ BOOL Initialize(void) {
     WinSetDialogTemplates(apdlgQuotara, cdlgQuotara);
     if (!(Parm.hab = WinInitialize(0)))
         return 0;
+    RemoveLeftDemoKeyFile(); // a run that was killed could not
     Parm.pszTitle = GetString(Parm.hab, IDS_TITLE, TRUE);
     if (!Parm.pszTitle)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "doscalls.h"
 #include "dosprivatefile.h"
+#include "dosreadfile.h"
 #include "key_script.h"
 
 #include <cctype>
@@ -57,4 +58,21 @@ BOOL IsDemoKeyFile(PCSZ pszKeyFile) {
         if (std::toupper(static_cast<unsigned char>(pszKeyFile[i])) != pszDemoKeyFileRead[i])
             return 0;
     return 1;
+}
+
+void RemoveLeftDemoKeyFile(void) {
+    CHAR achFile[64];
+    ULONG cb = 0;
+    BOOL fMore = 0;
+    if (DosReadRegularFile(pszDemoKeyFile, achFile, sizeof achFile, &cb, &fMore) != NO_ERROR)
+        return;
+    // The ID, a tab, the password, Enter and the log-off keys.
+    const std::size_t cchTail = sizeof szLogOffKeys - 1;
+    const BOOL fOurs = !fMore && cb > cchTail + 2 &&
+                       std::memchr(achFile, '\t', cb - cchTail) != nullptr &&
+                       achFile[cb - cchTail - 1] == '\r' &&
+                       std::memcmp(achFile + cb - cchTail, szLogOffKeys, cchTail) == 0;
+    WipeMemory(achFile, sizeof achFile);
+    if (fOurs)
+        DosDelete(pszDemoKeyFile);
 }

@@ -3,6 +3,7 @@
 // made owner-only (never over an existing file, never through a link) and lives only until the
 // test download has read it: DeleteDemoKeyFile is called after the read and on every other way
 // out (a refused or failed start, another key file taking its place, the end of the program).
+// A program that was killed cannot remove it: the next start removes one it left.
 // Main thread.
 #pragma once
 
@@ -17,5 +18,8 @@ inline constexpr PCSZ pszDemoKeyFileRead = "DEMOKEYS.TXT";
 BOOL CreateDemoKeyFile(PCSZ pszID, PCSZ pszPassword);
 // Removes the file when this program wrote it and it is still there.
 void DeleteDemoKeyFile(void);
+// At start: removes a test key file an earlier run left behind (one that holds what
+// CreateDemoKeyFile writes; a file of the user's under that name stays).
+void RemoveLeftDemoKeyFile(void);
 // Whether a key file name is the test key file's.
 BOOL IsDemoKeyFile(PCSZ pszKeyFile);

@@ -27,6 +27,9 @@ BOOL bManualDL;
 
 namespace {
 
+// Why a session ended, for the transcript.
+enum class SessionEnd { Running, ProgramEnded, WindowClosed, Limit, Quit };
+
 // The download that runs: what it started with, so that arming another entry or choosing
 // another key file meanwhile changes nothing of it.
 struct DLRUN {
@@ -37,6 +40,8 @@ struct DLRUN {
     LONGLONG lEntryTime = 0; // the schedule entry that runs (scheduled downloads)
     ULONG idSession = 0;
     ULONG idCommand = 0;
+    SessionEnd end = SessionEnd::Running;
+    BOOL fFollowUpStopped = 0; // ended at its limit
 };
 
 DLRUN run;
@@ -55,8 +60,8 @@ void PostCommand(USHORT usCommand) {
 }
 
 void StopTimers(HWND hwnd) {
-    for (ULONG ulTimer :
-         {ID_STARTDELAYTIMER, ID_SESSIONTIMER, ID_LOADTIMER, ID_ENDTIMER, ID_SESSIONLIMITTIMER})
+    for (ULONG ulTimer : {ID_STARTDELAYTIMER, ID_SESSIONTIMER, ID_LOADTIMER, ID_ENDTIMER,
+                          ID_SESSIONLIMITTIMER, ID_FOLLOWUPLIMITTIMER})
         WinStopTimer(Parm.hab, hwnd, ulTimer);
 }
 
@@ -84,6 +89,45 @@ void RearmIfNeeded(HWND hwnd) {
 
 void SessionOutput(PVOID, PCSZ pchBytes, ULONG cb) {
     TranscriptOutput(pchBytes, cb);
+}
+
+void SessionEvent(PVOID, ULONG ulEvent, ULONG ulDetail) {
+    switch (ulEvent) {
+    case SESSION_EVENT_KEY:
+    case SESSION_EVENT_ENTER:
+        TranscriptKeyTyped(ulEvent == SESSION_EVENT_ENTER, ulDetail != 0);
+        break;
+    case SESSION_EVENT_ENDED:
+        if (run.end == SessionEnd::Running)
+            run.end = SessionEnd::ProgramEnded;
+        break;
+    case SESSION_EVENT_HUNG_UP:
+        if (run.end == SessionEnd::Running)
+            run.end = SessionEnd::WindowClosed;
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandOutput(PVOID, PCSZ pchBytes, ULONG cb) {
+    TranscriptCommandOutput(pchBytes, cb);
+}
+
+PCSZ SessionEndText(void) {
+    switch (run.end) {
+    case SessionEnd::ProgramEnded:
+        return "the program ended";
+    case SessionEnd::WindowClosed:
+        return "the session window was closed";
+    case SessionEnd::Limit:
+        return "hung up at the session limit";
+    case SessionEnd::Quit:
+        return "Quotara was quit";
+    case SessionEnd::Running:
+        break;
+    }
+    return "the session is gone";
 }
 
 void ReportRefusedStart(HWND hwnd) {
@@ -127,7 +171,7 @@ void SessionDidNotStart(HWND hwnd, APIRET rc) {
 
 void SessionEnded(HWND hwnd) {
     StopTimers(hwnd);
-    TranscriptLine("session end");
+    TranscriptLine("session end: %s", SessionEndText());
     DeleteDemoKeyFile();
     WipeKeyStrokes();
     if (bManualDL) {
@@ -137,10 +181,16 @@ void SessionEnded(HWND hwnd) {
     if (run.szCmd[0] != '\0') {
         TranscriptLine("follow-up command: %s", run.szCmd);
         ULONG idCommand = 0;
-        const APIRET rc = DosStartCommand(run.szCmd, hwnd, UM_FOLLOWUPENDED, &idCommand);
+        // With a transcript its output goes there; otherwise it shares this program's.
+        const APIRET rc = dlOptions.fTranscripts
+                              ? DosStartCommandWithOutput(run.szCmd, hwnd, UM_FOLLOWUPENDED,
+                                                          CommandOutput, nullptr, &idCommand)
+                              : DosStartCommand(run.szCmd, hwnd, UM_FOLLOWUPENDED, &idCommand);
         if (rc == NO_ERROR) {
             run.phase = DLPHASE_FOLLOWUP;
             run.idCommand = idCommand;
+            WinStartTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER,
+                          dlOptions.ulFollowUpLimitMinutes * 60 * 1000);
             return;
         }
         std::fprintf(stderr, "Follow-up command could not be started: return code = %lu\n",
@@ -190,11 +240,39 @@ void SessionLimitTimer(HWND hwnd) {
     WinStopTimer(Parm.hab, hwnd, ID_SESSIONLIMITTIMER);
     if (DosQuerySessionWindow(run.idSession) == 0)
         return;
+    run.end = SessionEnd::Limit;
     DosStopSession(STOP_SESSION_SPECIFIED, run.idSession);
     std::fprintf(stderr, "Download session hung up: it ran longer than %lu minutes\n",
                  static_cast<unsigned long>(dlOptions.ulSessionLimitMinutes));
     TranscriptLine("session hung up after %lu minutes",
                    static_cast<unsigned long>(dlOptions.ulSessionLimitMinutes));
+}
+
+// The follow-up command ran too long: its process group is ended, and at its end the schedule
+// goes on.
+void FollowUpLimitTimer(HWND hwnd) {
+    WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
+    if (run.phase != DLPHASE_FOLLOWUP)
+        return;
+    // Its end comes at once, after what it wrote meanwhile.
+    run.fFollowUpStopped = DosStopCommand(run.idCommand) == NO_ERROR;
+}
+
+// Why nothing was typed, for the transcript.
+PCSZ KeyFileResultText(KEYFILERESULT result) {
+    switch (result) {
+    case KEYFILE_MISSING:
+        return "is missing";
+    case KEYFILE_UNREADABLE:
+        return "could not be read: it is not a regular file, or it may not be read";
+    case KEYFILE_ZEROBYTE:
+        return "was refused: it holds a zero byte";
+    case KEYFILE_REFUSED:
+        return "was refused: more than 128 keys or 64 lines";
+    case KEYFILE_OK:
+        break;
+    }
+    return "was read";
 }
 
 ULONG SessionLimitMs(void) {
@@ -289,6 +367,7 @@ void DLStartSession(HWND hwnd) {
         return;
     }
     DosSetSessionOutputHook(run.idSession, SessionOutput, nullptr);
+    DosSetSessionEventHook(run.idSession, SessionEvent, nullptr);
     run.phase = DLPHASE_STARTING;
     hwndFocus = 0;
     WinStartTimer(Parm.hab, hwnd, ID_STARTDELAYTIMER, Delay());
@@ -301,20 +380,25 @@ void DLPlayKeys(HWND hwnd) {
     run.phase = DLPHASE_PLAYING;
     if (hwndFocus == 0 || !WinIsWindow(Parm.hab, hwndFocus)) {
         // The session is gone already: nothing to type into; the end timer finishes the run.
+        TranscriptLine("no keys pasted: the session had ended");
         DeleteDemoKeyFile();
         return;
     }
-    const BOOL fRead = ReadKeyStrokes(run.szKeyFile);
+    const KEYFILERESULT result = ReadKeyStrokes(run.szKeyFile);
     if (IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile();
-    if (!fRead)
+    if (result != KEYFILE_OK) {
+        TranscriptLine("no keys pasted: key file %s %s", run.szKeyFile, KeyFileResultText(result));
         return;
+    }
     if (cchKeyScript >= 0)
         TranscriptRedact(szKeyScript);
     const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
-    if (ulKeys == 0)
+    if (ulKeys == 0) {
+        TranscriptLine("no keys pasted: the clipboard could not be had");
         return;
+    }
     if (WMCharDos(hwndFocus))
         TranscriptLine("%lu keys pasted", static_cast<unsigned long>(ulKeys));
     else
@@ -347,6 +431,9 @@ BOOL DLTimer(HWND hwnd, ULONG ulTimer) {
     case ID_SESSIONLIMITTIMER:
         SessionLimitTimer(hwnd);
         return 1;
+    case ID_FOLLOWUPLIMITTIMER:
+        FollowUpLimitTimer(hwnd);
+        return 1;
     default:
         return 0;
     }
@@ -355,16 +442,28 @@ BOOL DLTimer(HWND hwnd, ULONG ulTimer) {
 void DLFollowUpEnded(HWND hwnd, ULONG idCommand, ULONG ulStatus) {
     if (run.phase != DLPHASE_FOLLOWUP || idCommand != run.idCommand)
         return;
-    std::fprintf(stderr, "Follow-up command exit status = %lu\n",
-                 static_cast<unsigned long>(ulStatus));
-    TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    WinStopTimer(Parm.hab, hwnd, ID_FOLLOWUPLIMITTIMER);
+    if (run.fFollowUpStopped) {
+        std::fprintf(stderr, "Follow-up command ended: it ran longer than %lu minutes\n",
+                     static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+        TranscriptLine("follow-up command ended at its limit of %lu minutes",
+                       static_cast<unsigned long>(dlOptions.ulFollowUpLimitMinutes));
+    } else {
+        std::fprintf(stderr, "Follow-up command exit status = %lu\n",
+                     static_cast<unsigned long>(ulStatus));
+        TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
+    }
     FinishScheduled(hwnd);
 }
 
 void DLEndProgram(void) {
-    if (run.phase != DLPHASE_IDLE && run.idSession != 0 && DosQuerySessionWindow(run.idSession))
+    if (run.phase != DLPHASE_IDLE && run.idSession != 0 && DosQuerySessionWindow(run.idSession)) {
+        run.end = SessionEnd::Quit;
         DosStopSession(STOP_SESSION_SPECIFIED, run.idSession);
-    TranscriptLine("program ended");
+        TranscriptLine("session end: %s", SessionEndText());
+    } else if (run.phase == DLPHASE_FOLLOWUP) {
+        TranscriptLine("Quotara was quit while the follow-up command ran");
+    }
     TranscriptEnd();
     DeleteDemoKeyFile();
     WipeKeyStrokes();

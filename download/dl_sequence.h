@@ -1,7 +1,8 @@
 // The download sequence: arming the next schedule entry, waiting for its moment, starting the
 // session, the three delays (a timer each: the window, the clock and the session window stay
 // alive), pasting the key script into that session, seeing the session's end, the entry's
-// follow-up command (run without blocking), removing the entry that ran and arming the next.
+// follow-up command (run without blocking, ended at its time limit so that the next entry
+// still runs), removing the entry that ran and arming the next.
 // A manual download (a chosen key file, the test download, the automatic start) is the same
 // sequence without the follow-up and without touching the schedule.
 //
@@ -15,13 +16,14 @@
 #include "pmtypes.h"
 
 // Timers of the client window.
-constexpr ULONG ID_SESSIONTIMER = 1;      // one delay after the start delay: the session's window
-constexpr ULONG ID_LOADTIMER = 2;         // one more delay: the key playback
-constexpr ULONG ID_ENDTIMER = 3;          // every 10 s: has the session ended?
-constexpr ULONG ID_DLTIMER = 5;           // every second: has the armed moment passed?
-constexpr ULONG ID_AUTOSTARTTIMER = 6;    // 30 s after creation with the automatic start
-constexpr ULONG ID_STARTDELAYTIMER = 7;   // the first delay after the session start
-constexpr ULONG ID_SESSIONLIMITTIMER = 8; // a session running too long is hung up
+constexpr ULONG ID_SESSIONTIMER = 1;       // one delay after the start delay: the session's window
+constexpr ULONG ID_LOADTIMER = 2;          // one more delay: the key playback
+constexpr ULONG ID_ENDTIMER = 3;           // every 10 s: has the session ended?
+constexpr ULONG ID_DLTIMER = 5;            // every second: has the armed moment passed?
+constexpr ULONG ID_AUTOSTARTTIMER = 6;     // 30 s after creation with the automatic start
+constexpr ULONG ID_STARTDELAYTIMER = 7;    // the first delay after the session start
+constexpr ULONG ID_SESSIONLIMITTIMER = 8;  // a session running too long is hung up
+constexpr ULONG ID_FOLLOWUPLIMITTIMER = 9; // a follow-up command running too long is ended
 constexpr ULONG ENDCHECK_MS = 10000;
 constexpr ULONG DLCHECK_MS = 1000;
 constexpr ULONG AUTOSTART_MS = 30000;

@@ -1,11 +1,11 @@
 #include "key_script.h"
 
-#include "paths.h"
+#include "doscalls.h"
+#include "dosreadfile.h"
 #include "pmwin.h"
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 CHAR aachKeyStrokes[MAXKEYLINES][CCHKEYLINE];
 USHORT usNumOfLines;
@@ -30,7 +30,7 @@ KEYFILERESULT ParseKeyFile(const char* pchData, std::size_t cb,
                            CHAR aachLines[MAXKEYLINES][CCHKEYLINE], USHORT* pusLines) {
     *pusLines = 0;
     if (std::memchr(pchData, '\0', cb) != nullptr)
-        return KEYFILE_REFUSED;
+        return KEYFILE_ZEROBYTE;
     std::size_t i = 0;
     USHORT usLines = 0;
     while (i < cb) {
@@ -98,34 +98,41 @@ void WipeKeyStrokes(void) {
     cchKeyScript = -1;
 }
 
-BOOL ReadKeyStrokes(PCSZ pszKeyFile) {
+namespace {
+
+void ShowKeyFileError(PCSZ pszFormat, PCSZ pszKeyFile) {
+    CHAR szText[360];
+    std::snprintf(szText, sizeof szText, pszFormat, pszKeyFile);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+}
+
+} // namespace
+
+KEYFILERESULT ReadKeyStrokes(PCSZ pszKeyFile) {
     WipeKeyStrokes();
-    CHAR szPath[512];
-    std::FILE* pfile = nullptr;
-    if (DosResolvePath(pszKeyFile, szPath, sizeof szPath))
-        pfile = std::fopen(szPath, "rb");
-    if (!pfile) {
-        CHAR szText[300];
-        std::snprintf(szText, sizeof szText, "Could not open file: %s", pszKeyFile);
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0,
-                      MB_OK | MB_ERROR | MB_MOVEABLE);
-        return 0;
+    CHAR achData[CBMAXKEYFILE];
+    ULONG cb = 0;
+    BOOL fMore = 0;
+    const APIRET rc = DosReadRegularFile(pszKeyFile, achData, sizeof achData, &cb, &fMore);
+    if (rc != NO_ERROR) {
+        ShowKeyFileError("Could not open file: %s", pszKeyFile);
+        return rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND ? KEYFILE_MISSING
+                                                                        : KEYFILE_UNREADABLE;
     }
-    std::vector<char> achData(CBMAXKEYFILE + 1);
-    const std::size_t cb = std::fread(achData.data(), 1, achData.size(), pfile);
-    std::fclose(pfile);
-    KEYFILERESULT result = KEYFILE_REFUSED;
-    if (cb <= CBMAXKEYFILE)
-        result = ParseKeyFile(achData.data(), cb, aachKeyStrokes, &usNumOfLines);
-    WipeMemory(achData.data(), achData.size());
+    KEYFILERESULT result =
+        fMore ? KEYFILE_REFUSED : ParseKeyFile(achData, cb, aachKeyStrokes, &usNumOfLines);
+    WipeMemory(achData, sizeof achData);
     if (result == KEYFILE_OK &&
         (cchKeyScript =
              BuildKeyScript(aachKeyStrokes, usNumOfLines, szKeyScript, sizeof szKeyScript)) < 0)
         result = KEYFILE_REFUSED;
-    if (result != KEYFILE_OK) {
+    if (result != KEYFILE_OK)
         WipeKeyStrokes();
+    if (result == KEYFILE_ZEROBYTE)
+        ShowKeyFileError("The key file %s holds a zero byte: a key file is a text of keys, and "
+                         "nothing was typed.",
+                         pszKeyFile);
+    else if (result == KEYFILE_REFUSED)
         ShowTooManyKeys(HWND_DESKTOP);
-        return 0;
-    }
-    return 1;
+    return result;
 }

@@ -3,15 +3,22 @@
 // desktop object. Exit codes: 0 done, 1 a command line it does not know, 2 a file failed, 3
 // the desktop object failed.
 #include "doscalls.h"
+#include "dosfileinfo.h"
+#include "install_record.h"
 #include "installer.h"
+#include "paths.h"
 #include "pmshell.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
 constexpr USHORT ausProgramFiles[] = {0, 1, 3, 4}; // README, program, icon, help
+// How long a batch run waits for another installer into the same folder.
+constexpr ULONG ulLockWaitMs = 5 * 60 * 1000;
 
 void Usage(void) {
     std::fprintf(stderr, "usage: install\n"
@@ -36,40 +43,99 @@ void Status(void) {
 }
 
 int Install(void) {
-    StartInstall();
+    if (!StartInstall(ulLockWaitMs)) {
+        Status();
+        return 2;
+    }
     Status();
     while (!InstallDone()) {
         APIRET rc = CopyNextFile();
         if (rc != NO_ERROR) {
+            EndInstall();
             ShowCopyError(rc);
             Status();
             return 2;
         }
         Status();
     }
+    EndInstall();
     return FinishInstall() ? 0 : 3;
 }
 
-int Uninstall(void) {
-    char szFile[CCHDIR];
-    AppendBackslash(szDestinationDir, sizeof szDestinationDir);
-    for (USHORT usModule : ausProgramFiles) {
-        std::snprintf(szFile, sizeof szFile, "%s%s", szDestinationDir, szModuleList[usModule]);
-        APIRET rc = DosDelete(szFile);
-        if (rc == NO_ERROR) {
-            std::printf("Removed %s\n", szFile);
-        } else if (rc != ERROR_FILE_NOT_FOUND) {
-            usIndex = usModule;
-            std::printf("Could not remove %s. Return Code = %d\n", szFile, static_cast<int>(rc));
-            return 2;
-        }
-    }
+// Whether program (a host path) lies in the folder dir (a program path).
+BOOL IsInFolder(PCSZ pszProgram, PCSZ pszDir) {
+    char szDir[CCHDIR + 64];
+    if (!DosResolvePath(pszDir, szDir, sizeof szDir))
+        return 0;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(szDir, ec);
+    if (ec)
+        return 0;
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const std::filesystem::path program = std::filesystem::weakly_canonical(pszProgram, ec);
+    return !ec && program.parent_path() == folder;
+}
+
+// The desktop entry goes only when it starts the program of this folder.
+int RemoveEntry(void) {
     HOBJECT hobj = WinQueryObject("Quotara");
-    if (hobj && !WinDestroyObject(hobj)) {
+    if (!hobj)
+        return 0;
+    char szProgram[1024];
+    if (!WinQueryObjectProgram(hobj, szProgram, sizeof szProgram) ||
+        !IsInFolder(szProgram, szDestinationDir)) {
+        std::printf("The desktop entry for Quotara starts another copy of it; it stays.\n");
+        return 0;
+    }
+    if (!WinDestroyObject(hobj)) {
         std::printf("The desktop entry for Quotara could not be removed.\n");
         return 3;
     }
-    std::printf("Quotara is removed; its profile and track files stay in %s\n", szDestinationDir);
+    return 0;
+}
+
+int Uninstall(void) {
+    AppendBackslash(szDestinationDir, sizeof szDestinationDir);
+    const APIRET rcLock = LockInstallRecord(szDestinationDir, ulLockWaitMs);
+    char szShownDir[CCHDIR + 64];
+    ShownPath(szDestinationDir, szShownDir, sizeof szShownDir);
+    if (rcLock == ERROR_TIMEOUT) {
+        std::printf("Another installation into %s is running. Try again when it has ended.\n",
+                    szShownDir);
+        return 2;
+    }
+    for (USHORT usModule : ausProgramFiles) {
+        char szFile[CCHDIR];
+        char szShown[CCHDIR + 64];
+        std::snprintf(szFile, sizeof szFile, "%s%s", szDestinationDir, szModuleList[usModule]);
+        if (DosQueryFileExists(szFile) != NO_ERROR)
+            continue;
+        ShownPath(szFile, szShown, sizeof szShown);
+        switch (MatchInstalledFile(szModuleList[usModule], szFile)) {
+        case RECORD_INSTALLED:
+            break;
+        case RECORD_CHANGED:
+            std::printf("Kept %s: it is not the file Quotara installed\n", szShown);
+            continue;
+        case RECORD_UNRECORDED:
+            std::printf("Kept %s: Quotara did not install it\n", szShown);
+            continue;
+        }
+        APIRET rc = DosDelete(szFile);
+        if (rc == NO_ERROR) {
+            std::printf("Removed %s\n", szShown);
+        } else if (rc != ERROR_FILE_NOT_FOUND) {
+            usIndex = usModule;
+            std::printf("Could not remove %s. Return Code = %d\n", szShown, static_cast<int>(rc));
+            UnlockInstallRecord();
+            return 2;
+        }
+    }
+    RemoveInstallRecord();
+    if (const int rc = RemoveEntry(); rc != 0)
+        return rc;
+    std::printf("Quotara is removed; its profile and track files stay in %s\n", szShownDir);
     return 0;
 }
 

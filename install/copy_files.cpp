@@ -3,7 +3,9 @@
 // the desktop object and the path message.
 #include "doscalls.h"
 #include "dosfileinfo.h"
+#include "install_record.h"
 #include "installer.h"
+#include "paths.h"
 #include "pmshell.h"
 #include "pmwin.h"
 
@@ -61,12 +63,49 @@ BOOL AppendBackslash(PSZ pszDir, ULONG cb) {
     return 1;
 }
 
-void StartInstall(void) {
+void ShownPath(PCSZ pszPath, PSZ pszShown, ULONG cb) {
+    if (!DosResolvePath(pszPath, pszShown, cb))
+        std::snprintf(pszShown, cb, "%s", pszPath);
+}
+
+namespace {
+
+APIRET LockDestination(ULONG ulWaitMs) {
+    APIRET rc = LockInstallRecord(szDestinationDir, 0);
+    if (rc != ERROR_TIMEOUT || ulWaitMs == 0)
+        return rc;
+    char szShown[CCHDIR + 64];
+    ShownPath(szDestinationDir, szShown, sizeof szShown);
+    std::printf("Another installation into %s is running: waiting for it to end...\n", szShown);
+    std::fflush(stdout);
+    return LockInstallRecord(szDestinationDir, ulWaitMs);
+}
+
+} // namespace
+
+BOOL StartInstall(ULONG ulWaitMs) {
     usIndex = 0;
     usPercent = 0;
     AppendBackslash(szSourceDir, sizeof szSourceDir);
     AppendBackslash(szDestinationDir, sizeof szDestinationDir);
+    // A folder that cannot hold the record fails on the first file with its own message.
+    if (LockDestination(ulWaitMs) == ERROR_TIMEOUT) {
+        char szShown[CCHDIR + 64];
+        char szMessage[sizeof szShown + 80];
+        ShownPath(szDestinationDir, szShown, sizeof szShown);
+        std::snprintf(szMessage, sizeof szMessage,
+                      "Another installation into %s is running. Try again when it has ended.",
+                      szShown);
+        ShowInstallMessage(szMessage, pszErrorCaption, MB_OK | MB_WARNING | MB_MOVEABLE);
+        std::strcpy(szWait, "Installation not started: another installation is running.");
+        return 0;
+    }
     std::strcpy(szWait, "0% Completed, please wait...");
+    return 1;
+}
+
+void EndInstall(void) {
+    UnlockInstallRecord();
 }
 
 APIRET CopyNextFile(void) {
@@ -80,14 +119,22 @@ APIRET CopyNextFile(void) {
         return 206;
 
     APIRET rc;
-    if (IsUserFile(usIndex) && DosQueryFileExists(szTarget) == NO_ERROR)
+    BOOL fCopied = 0;
+    if (IsUserFile(usIndex) && DosQueryFileExists(szTarget) == NO_ERROR) {
         rc = NO_ERROR;
-    else
+    } else {
         rc = DosCopy(szSource, szTarget, IsUserFile(usIndex) ? 0 : DCPY_EXISTING);
+        fCopied = rc == NO_ERROR;
+    }
     if (rc == NO_ERROR && usIndex == IDX_EXE)
         rc = DosMakeExecutable(szTarget);
     if (rc != NO_ERROR)
         return rc;
+    if (fCopied && !RecordInstalledFile(pszName, szTarget)) {
+        std::printf("%s%s could not be noted in %s; an uninstall will leave it.\n",
+                    szDestinationDir, pszName, pszInstallRecord);
+        std::fflush(stdout);
+    }
 
     usIndex++;
     if (usIndex < NUM_MODULES) {

@@ -42,11 +42,17 @@ MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 void SetSysMenu(HWND hwndDlg);
 void DisplayMessage(PCSZ pszText);
 
-// The copy sequence. StartInstall readies both folders and the first file; CopyNextFile copies
-// (or keeps) the file usIndex and sets the status line. They return the copy's return code.
+// The copy sequence. StartInstall readies both folders and the first file and takes the
+// destination (install_record.h), waiting at most ulWaitMs for another installer: 0 after the
+// message when another installation still runs. CopyNextFile copies (or keeps) the file
+// usIndex, notes it in the record and sets the status line; it returns the copy's return
+// code. EndInstall lets the destination go after the last file or a failure.
 void SetDefaultDirs(void);
 BOOL AppendBackslash(PSZ pszDir, ULONG cb);
-void StartInstall(void);
+BOOL StartInstall(ULONG ulWaitMs);
+void EndInstall(void);
+// A program path as the user is shown it: resolved, in its host form.
+void ShownPath(PCSZ pszPath, PSZ pszShown, ULONG cb);
 APIRET CopyNextFile(void);
 BOOL InstallDone(void);
 // The completion: the desktop object and the path message. 0 when the object failed.

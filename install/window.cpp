@@ -15,8 +15,9 @@ constexpr ULONG ulCopyPeriod = 1000;
 
 void InstallCommand(HWND hwnd) {
     if (WinDlgBox(HWND_DESKTOP, hwnd, ConfigDlgProc, 0, IDD_INSTALL, nullptr) == 1) {
-        StartInstall();
-        WinStartTimer(hab, hwnd, ID_COPYTIMER, ulCopyPeriod);
+        // The window does not wait for another installer: it says so.
+        if (StartInstall(0))
+            WinStartTimer(hab, hwnd, ID_COPYTIMER, ulCopyPeriod);
     }
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -25,10 +26,12 @@ void CopyTick(HWND hwnd) {
     APIRET rc = CopyNextFile();
     if (rc != NO_ERROR) {
         WinStopTimer(hab, hwnd, ID_COPYTIMER);
+        EndInstall();
         DosBeep(60, 100);
         ShowCopyError(rc);
     } else if (InstallDone()) {
         WinStopTimer(hab, hwnd, ID_COPYTIMER);
+        EndInstall();
         FinishInstall();
     }
     WinInvalidateRect(hwnd, nullptr, FALSE);

@@ -11,9 +11,11 @@ inline constexpr PCSZ pszAppQuotara = "Quotara";
 inline constexpr PCSZ pszKeyProdigyPath = "QUOTARA_P_PATH";
 inline constexpr PCSZ pszKeyHardwareSpeed = "QUOTARA_HW_SPEED";
 inline constexpr PCSZ pszKeyShowLogo = "QUOTARA_SHOW_LOGO";
-// Download options: "1" writes a transcript of each download; a session's time limit in minutes.
+// Download options: "1" writes a transcript of each download; a session's and a follow-up
+// command's time limits in minutes.
 inline constexpr PCSZ pszKeyTranscripts = "QUOTARA_TRANSCRIPTS";
 inline constexpr PCSZ pszKeySessionLimit = "QUOTARA_SESSION_LIMIT";
+inline constexpr PCSZ pszKeyFollowUpLimit = "QUOTARA_FOLLOWUP_LIMIT";
 
 // The Set Download dialog's last values.
 inline constexpr PCSZ pszAppSetDownload = "*P SetDownload*";

@@ -4,6 +4,7 @@
 #include "doscalls.h"
 
 #include "error_codes.h"
+#include "file_size_limit.h"
 #include "paths.h"
 #include "rewrite_target.h"
 
@@ -93,6 +94,7 @@ int copy_bytes(int in, int out) {
 // Writes the source's bytes, mode and times into a new temporary file beside target and
 // renames it over the target (or, without replace, to a target that must not exist yet).
 APIRET copy_file(const fs::path& source, const fs::path& target, bool replace) {
+    platform::host::fail_writes_past_file_size_limit();
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return code_for(errno, source);

@@ -3,6 +3,7 @@
 #include "dosprivatefile.h"
 
 #include "doscalls.h"
+#include "file_size_limit.h"
 #include "paths.h"
 
 #include <fcntl.h>
@@ -51,6 +52,7 @@ APIRET code_for(int error) {
 }
 
 bool write_all(int fd, const void* pv, ULONG cb) {
+    platform::host::fail_writes_past_file_size_limit();
     const char* p = static_cast<const char*>(pv);
     std::size_t left = cb;
     while (left > 0) {

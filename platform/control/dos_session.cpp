@@ -44,12 +44,15 @@ struct Session {
     QPointer<QSocketNotifier> output_ready;
     QPointer<QSocketNotifier> input_ready;
     QPointer<QSocketNotifier> exited;
-    std::string to_program;      // bytes the terminal has not taken yet
-    std::u32string keys_to_type; // the rest of a paste
+    std::string to_program;   // bytes the terminal has not taken yet
+    std::string keys_to_type; // the rest of a paste
     bool is_pasting = false;
     bool is_hung_up = false;
     PFNSESSIONOUTPUT output_hook = nullptr;
     PVOID output_hook_user = nullptr;
+    PFNSESSIONEVENT event_hook = nullptr;
+    PVOID event_hook_user = nullptr;
+    bool is_end_told = false;
 };
 
 // GUI thread only.
@@ -83,7 +86,7 @@ void retire(QPointer<QSocketNotifier>& notifier) {
 }
 
 void forget_paste(Session& session) {
-    std::fill(session.keys_to_type.begin(), session.keys_to_type.end(), U'\0');
+    std::fill(session.keys_to_type.begin(), session.keys_to_type.end(), '\0');
     session.keys_to_type.clear();
     if (session.is_pasting)
         WinStopTimer(0, session.worker, kPasteTimer);
@@ -124,30 +127,44 @@ void read_output(Session& session) {
     }
 }
 
+void tell(Session& session, ULONG event, ULONG detail) {
+    if (session.event_hook != nullptr)
+        session.event_hook(session.event_hook_user, event, detail);
+}
+
+// Once, when the window goes: whether the program had ended or was hung up.
+void tell_end(Session& session, ULONG event) {
+    if (session.is_end_told)
+        return;
+    session.is_end_told = true;
+    tell(session, event, 0);
+}
+
 void type_next_key(Session& session) {
     if (session.keys_to_type.empty()) {
         forget_paste(session);
         return;
     }
-    const char32_t key = session.keys_to_type.front();
+    char key = session.keys_to_type.front();
     session.keys_to_type.erase(0, 1);
-    if (key == U'\r')
+    const bool is_line_end = key == '\r' || key == '\n';
+    if (key == '\r')
         session.screen->type_key(TerminalKey::Enter);
-    else if (key == U'\t')
+    else if (key == '\t')
         session.screen->type_key(TerminalKey::Tab);
     else
-        session.screen->type_character(key);
+        send_to_program(session, std::string_view(&key, 1)); // the byte as it stands
+    const ULONG echoed = session.process.echoes_typing() ? 1 : 0;
+    key = '\0';
+    tell(session, is_line_end ? SESSION_EVENT_ENTER : SESSION_EVENT_KEY, echoed);
 }
 
 void paste(Session& session) {
     std::string text;
     if (session.is_hung_up || !take_clipboard_text_for_paste(&text))
         return;
-    const QList<uint> keys =
-        QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    session.keys_to_type.append(text);
     explicit_bzero(text.data(), text.size());
-    for (const uint key : keys)
-        session.keys_to_type.push_back(static_cast<char32_t>(key));
     if (!session.is_pasting && !session.keys_to_type.empty()) {
         session.is_pasting = true;
         WinStartTimer(0, session.worker, kPasteTimer, kPasteKeyIntervalMs);
@@ -160,6 +177,7 @@ void hang_up(Session& session) {
     session.client = 0;
     if (session.is_hung_up || session.process.is_reaped())
         return;
+    tell_end(session, SESSION_EVENT_HUNG_UP);
     session.is_hung_up = true;
     forget_paste(session);
     session.to_program.clear();
@@ -181,8 +199,10 @@ void child_ended(ULONG id) {
     retire(session->exited);
     retire(session->output_ready);
     retire(session->input_ready);
-    if (session->frame != 0)
+    if (session->frame != 0) {
+        tell_end(*session, SESSION_EVENT_ENDED);
         WinDestroyWindow(session->frame);
+    }
     WinDestroyWindow(session->worker);
     sessions().erase(id);
 }
@@ -411,5 +431,16 @@ APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUse
         return ERROR_SMG_SESSION_NOT_FOUND;
     session->output_hook = pfn;
     session->output_hook_user = pfn != nullptr ? pUser : nullptr;
+    return NO_ERROR;
+}
+
+APIRET DosSetSessionEventHook(ULONG idSession, PFNSESSIONEVENT pfn, PVOID pUser) {
+    if (!is_gui_thread())
+        return ERROR_INVALID_PARAMETER;
+    auto session = find_session(idSession);
+    if (!session || session->is_hung_up)
+        return ERROR_SMG_SESSION_NOT_FOUND;
+    session->event_hook = pfn;
+    session->event_hook_user = pfn != nullptr ? pUser : nullptr;
     return NO_ERROR;
 }

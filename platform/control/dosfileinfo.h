@@ -1,5 +1,5 @@
-// Whether a file is there, and making an installed program runnable. Names are program paths,
-// resolved with paths.h. Any thread.
+// Whether a file is there, what it holds in brief (size and digest), and making an installed
+// program runnable. Names are program paths, resolved with paths.h. Any thread.
 #pragma once
 
 #include "pmtypes.h"
@@ -12,3 +12,9 @@ APIRET DosQueryFileExists(PCSZ fileName);
 // ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND as above, ERROR_ACCESS_DENIED when the mode
 // cannot be changed or the name is a folder.
 APIRET DosMakeExecutable(PCSZ fileName);
+
+// The size and the SHA-256 digest (64 lower-case hex digits and a zero) of a regular file's
+// contents. ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND as above, ERROR_ACCESS_DENIED when it
+// cannot be read or is not a regular file.
+constexpr ULONG CCHFILEDIGEST = 65;
+APIRET DosQueryFileDigest(PCSZ fileName, unsigned long long* pcbSize, char* pszDigest);

@@ -11,7 +11,9 @@
 // The session window is a frame titled PgmTitle with a client that draws the terminal and
 // sends what the user types to the program. Its frame has a system menu (FID_SYSMENU) whose
 // item SC_PASTE_SESSION, chosen with MM_SELECTITEM, types the clipboard's text item into the
-// program, paced on the layer clock (pmclipboard.h tells what becomes of a private item).
+// program, paced on the layer clock (pmclipboard.h tells what becomes of a private item); its
+// bytes reach the program as they stand (a carriage return types Enter, a tab types Tab), no
+// character set is decoded on the way.
 // When the program ends, its window closes by itself. Closing the window (the user, or
 // WinDestroyWindow on the frame) or DosStopSession hangs the program up: its process group
 // gets SIGHUP at once and SIGKILL when it is still there after a grace period on the layer
@@ -92,6 +94,21 @@ using PFNSESSIONOUTPUT = void (*)(PVOID pUser, PCSZ pchBytes, ULONG cb);
 // Sets (or with null removes) the output hook of session idSession; one hook per session.
 // ERROR_SMG_SESSION_NOT_FOUND when no such session runs any more.
 APIRET DosSetSessionOutputHook(ULONG idSession, PFNSESSIONOUTPUT pfn, PVOID pUser);
+
+// Events of a session, as they happen, on the GUI thread (never the keys themselves):
+// SESSION_EVENT_KEY and SESSION_EVENT_ENTER when a pasted key, or a pasted line end (Enter or
+// a line feed), has been typed into the program (ulDetail 1 when the terminal echoes typing
+// itself, so that the echo of a line end is one the program did not write); SESSION_EVENT_ENDED
+// when the program ended by itself and SESSION_EVENT_HUNG_UP when its window was closed or the
+// session stopped (one of the two, once, when the window goes).
+constexpr ULONG SESSION_EVENT_KEY = 1;
+constexpr ULONG SESSION_EVENT_ENTER = 2;
+constexpr ULONG SESSION_EVENT_ENDED = 3;
+constexpr ULONG SESSION_EVENT_HUNG_UP = 4;
+using PFNSESSIONEVENT = void (*)(PVOID pUser, ULONG ulEvent, ULONG ulDetail);
+// Sets (or with null removes) the event hook of session idSession; one hook per session.
+// ERROR_SMG_SESSION_NOT_FOUND when no such session runs any more.
+APIRET DosSetSessionEventHook(ULONG idSession, PFNSESSIONEVENT pfn, PVOID pUser);
 
 // The system menu item of a session window that pastes the clipboard's text.
 constexpr USHORT SC_PASTE_SESSION = 159;

@@ -114,6 +114,46 @@ std::optional<std::string> exec_value(std::string_view program) {
     return escape_string(argument);
 }
 
+std::optional<std::string> exec_program(std::string_view exec) {
+    // The string escapes first, then the Exec quoting on the result.
+    std::string unescaped;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] != '\\' || i + 1 == exec.size()) {
+            unescaped += exec[i];
+            continue;
+        }
+        const char next = exec[++i];
+        unescaped += next == 's'   ? ' '
+                     : next == 'n' ? '\n'
+                     : next == 't' ? '\t'
+                     : next == 'r' ? '\r'
+                                   : next;
+    }
+    std::string program;
+    std::size_t i = unescaped.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return std::nullopt;
+    const bool is_quoted = unescaped[i] == '"';
+    if (is_quoted)
+        ++i;
+    for (; i < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (is_quoted && c == '"')
+            return program;
+        if (!is_quoted && c == ' ')
+            break;
+        if (is_quoted && c == '\\' && i + 1 < unescaped.size())
+            program += unescaped[++i];
+        else if (c == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%')
+            program += unescaped[i++];
+        else
+            program += c;
+    }
+    if (is_quoted || program.empty())
+        return std::nullopt;
+    return program;
+}
+
 std::optional<std::string> string_value(std::string_view text) {
     if (!is_carriable(text))
         return std::nullopt;

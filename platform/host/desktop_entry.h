@@ -27,6 +27,9 @@ ProgramSetup parse_program_setup(std::string_view setup);
 // when it holds a reserved character, "%" doubled, and the string escapes applied on top.
 // nullopt for a path that an entry cannot carry (a control character, not UTF-8).
 std::optional<std::string> exec_value(std::string_view program);
+// The program an Exec value starts: its first argument, string escapes, quoting and "%%"
+// undone. nullopt for a value that is empty or malformed (an open quote).
+std::optional<std::string> exec_program(std::string_view exec);
 // A string value (Name, Path, Icon) with the string escapes; nullopt as above.
 std::optional<std::string> string_value(std::string_view text);
 

@@ -16,6 +16,7 @@
 #include <pty.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +190,12 @@ SessionProcess::IoResult SessionProcess::write_input(std::string_view bytes, std
         return IoResult::Closed;
     }
     return IoResult::Done;
+}
+
+bool SessionProcess::echoes_typing() const {
+    termios modes{};
+    return m_master.get() >= 0 && tcgetattr(m_master.get(), &modes) == 0 &&
+           (modes.c_lflag & ECHO) != 0;
 }
 
 void SessionProcess::signal_group(int signal_number) {

@@ -66,6 +66,8 @@ class SessionProcess {
     // Writes as much of bytes as the terminal takes; *written tells how much.
     IoResult write_input(std::string_view bytes, std::size_t* written);
 
+    // Whether the terminal echoes what is typed (its own echo, before the program reads it).
+    bool echoes_typing() const;
     // Sends a signal to the child's process group.
     void signal_group(int signal_number);
     // Closes the master side; the kernel hangs the terminal up.

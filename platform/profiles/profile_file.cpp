@@ -5,6 +5,7 @@
 #include "rewrite_target.h"
 #include "spooler_profile.h"
 
+#include "file_size_limit.h"
 #include "paths.h"
 
 #include <fcntl.h>
@@ -89,6 +90,7 @@ bool read_all(int fd, std::string& out) {
 }
 
 bool write_all(int fd, const std::string& bytes) {
+    platform::host::fail_writes_past_file_size_limit();
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)

@@ -23,6 +23,10 @@ constexpr ULONG CO_REPLACEIFEXISTS = 1;
 HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, ULONG flags);
 // The program object with this title whose entry is in the applications folder, or 0.
 HOBJECT WinQueryObject(PCSZ title);
+// The host path of the program the object's applications entry starts (its Exec value's
+// program) into pszProgram (cb bytes, always terminated). FALSE when the entry cannot be read,
+// has no Exec value, or the path does not fit.
+BOOL WinQueryObjectProgram(HOBJECT hobject, PSZ pszProgram, ULONG cb);
 // Removes the object's entries (the applications entry and the desktop copy). FALSE when the
 // handle names no object or an entry could not be removed.
 BOOL WinDestroyObject(HOBJECT hobject);

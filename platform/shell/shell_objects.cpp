@@ -3,6 +3,7 @@
 #include "pmshell.h"
 
 #include "desktop_entry.h"
+#include "file_size_limit.h"
 #include "handle_table.h"
 #include "paths.h"
 
@@ -61,6 +62,7 @@ std::optional<fs::path> desktop_path() {
 
 // Writes text to a temporary file beside target, syncs it and renames it over target.
 bool write_atomically(const fs::path& target, const std::string& text, mode_t mode) {
+    platform::host::fail_writes_past_file_size_limit();
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -143,6 +145,34 @@ HOBJECT WinQueryObject(PCSZ title) {
     if (file_name.empty() || !is_there(applications_path() / file_name))
         return 0;
     return objects().add(std::make_shared<ProgramObject>(ProgramObject{file_name}));
+}
+
+BOOL WinQueryObjectProgram(HOBJECT hobject, PSZ pszProgram, ULONG cb) {
+    if (pszProgram == nullptr || cb == 0)
+        return FALSE;
+    pszProgram[0] = '\0';
+    const auto object = objects().get(hobject);
+    if (!object)
+        return FALSE;
+    std::ifstream in(applications_path() / object->file_name);
+    bool is_in_group = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '[') {
+            is_in_group = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!is_in_group || line.compare(0, 4, "Exec") != 0)
+            continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || line.find_first_not_of(' ', 4) != equals)
+            continue;
+        const auto program = exec_program(std::string_view(line).substr(equals + 1));
+        if (!program || program->size() >= cb)
+            return FALSE;
+        std::memcpy(pszProgram, program->c_str(), program->size() + 1);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL WinDestroyObject(HOBJECT hobject) {

@@ -1,11 +1,15 @@
 // The installer run without a window, as a process: what lands in the destination, the
 // desktop entry, what a re-run keeps, the failures and their exit codes, and the removal.
+#include "dosfilelock.h"
 #include "install_folders.h"
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -100,11 +104,12 @@ TEST_F(BatchInstall, RerunReplacesProgramFilesAndKeepsTheProfileAndTracks) {
     EXPECT_EQ(read_file(dest / "AMD.QTS").substr(0, 2), "1\n");
     EXPECT_EQ(read_file(dest / "ZZZ.QTS"), "0\n");
     EXPECT_EQ(read_file(m_folders.entry()), previous_entry);
-    // Nothing but the product's files and the user's extra track: no temporary files left.
+    // Nothing but the product's files, the record and the user's extra track: no temporary
+    // files left.
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& file : fs::directory_iterator(dest))
         ++count;
-    EXPECT_EQ(count, k_product_files.size() + 1);
+    EXPECT_EQ(count, k_product_files.size() + 2);
 }
 
 TEST_F(BatchInstall, MissingSourceFileStopsThereWithoutAnEntry) {
@@ -145,21 +150,26 @@ TEST_F(BatchInstall, FoldersThatDoNotWorkFailOnTheFirstFile) {
     }
 }
 
-TEST_F(BatchInstall, AFullDiskLeavesNoPartialFile) {
+// A file-size limit makes a write fail like a full disk, whether or not the signal it raises
+// was already ignored by whoever started the installer (a shell's "ulimit -f" does not).
+TEST_F(BatchInstall, AFileSizeLimitFailsLikeAFullDiskAndLeavesNoPartialFile) {
     m_folders.set_source("QUOTARA.EXE", std::string(256 * 1024, 'p'));
-    tool_test::ToolOptions options;
-    options.program = QUOTARA_INSTALLER;
-    options.file_size_limit = 64 * 1024; // writes past it fail as on a full disk
-    const auto run = tool_test::run_tool({"--batch"}, options);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.out.find("ERROR_DISK_FULL.\nInstallation Failed. Return Code = 112\n"),
-              std::string::npos)
-        << run.out;
-    std::vector<std::string> names;
-    for (const auto& file : fs::directory_iterator(m_folders.destination()))
-        names.push_back(file.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"README.TXT"});
-    EXPECT_FALSE(fs::exists(m_folders.entry()));
+    for (const bool is_sigxfsz_ignored : {true, false}) {
+        tool_test::ToolOptions options;
+        options.program = QUOTARA_INSTALLER;
+        options.file_size_limit = 64 * 1024;
+        options.is_sigxfsz_ignored = is_sigxfsz_ignored;
+        const auto run = tool_test::run_tool({"--batch"}, options);
+        EXPECT_EQ(run.exit_code, 2) << "signal " << run.signal;
+        EXPECT_NE(run.out.find("ERROR_DISK_FULL.\nInstallation Failed. Return Code = 112\n"),
+                  std::string::npos)
+            << run.out;
+        std::set<std::string> names;
+        for (const auto& file : fs::directory_iterator(m_folders.destination()))
+            names.insert(file.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"QUOTARA.LST", "README.TXT"}));
+        EXPECT_FALSE(fs::exists(m_folders.entry()));
+    }
 }
 
 TEST_F(BatchInstall, AnEntryThatCannotBeWrittenIsReported) {
@@ -188,6 +198,85 @@ TEST_F(BatchInstall, UninstallRemovesTheProgramAndTheEntryAndKeepsTheUsersFiles)
     EXPECT_FALSE(fs::exists(m_folders.entry()));
     EXPECT_EQ(install({"--uninstall"}).exit_code, 0); // nothing left to remove is no failure
     EXPECT_EQ(install({"--frobnicate"}).exit_code, 1);
+}
+
+// Uninstall removes only what it can tell it installed: files never installed into a folder,
+// and files changed since, stay and are named; the desktop entry of another copy stays. The
+// paths it prints are the folder's own, with no backslash.
+TEST_F(BatchInstall, UninstallRemovesOnlyTheFilesItInstalledAndOnlyItsOwnEntry) {
+    ASSERT_EQ(install().exit_code, 0);
+    const fs::path dest = m_folders.destination();
+    const fs::path other = m_folders.home() / "b";
+    fs::create_directories(other);
+    install_test::write_file(other / "README.TXT", "the user's own notes\n");
+    install_test::write_file(other / "QUOTARA.HLP", "the user's own help\n");
+
+    auto run = install({"--uninstall", "--dest", other.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(read_file(other / "README.TXT"), "the user's own notes\n");
+    EXPECT_EQ(read_file(other / "QUOTARA.HLP"), "the user's own help\n");
+    EXPECT_NE(
+        run.out.find("Kept " + (other / "README.TXT").string() + ": Quotara did not install it\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Removed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("The desktop entry for Quotara starts another copy of it; it stays.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(fs::exists(m_folders.entry()));
+    EXPECT_FALSE(fs::exists(other / "QUOTARA.LST"));
+
+    // In the installed copy a changed file stays; the rest goes, and so does the entry.
+    install_test::write_file(dest / "README.TXT", "edited by the user\n");
+    run = install({"--uninstall", "--dest", dest.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(read_file(dest / "README.TXT"), "edited by the user\n");
+    EXPECT_NE(run.out.find("Kept " + (dest / "README.TXT").string() +
+                           ": it is not the file Quotara installed\n"),
+              std::string::npos)
+        << run.out;
+    for (const char* name : {"QUOTARA.EXE", "QUOTARA.ICO", "QUOTARA.HLP"}) {
+        EXPECT_FALSE(fs::exists(dest / name)) << name;
+        EXPECT_NE(run.out.find("Removed " + (dest / name).string() + "\n"), std::string::npos)
+            << run.out;
+    }
+    EXPECT_EQ(run.out.find('\\'), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(m_folders.entry()));
+    EXPECT_FALSE(fs::exists(dest / "QUOTARA.LST"));
+}
+
+// A second installer into the same folder waits for the first one.
+TEST_F(BatchInstall, ASecondInstallerIntoTheSameFolderWaitsForTheFirst) {
+    HFILELOCK lock = 0;
+    const std::string record = (m_folders.destination() / "QUOTARA.LST").string();
+    ASSERT_EQ(DosLockFile(record.c_str(), FLK_EXCLUSIVE | FLK_CREATE, 0, &lock), NO_ERROR);
+    std::thread holder([lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        DosUnlockFile(lock);
+    });
+    const auto waited = install();
+    holder.join();
+    ASSERT_EQ(waited.exit_code, 0) << waited.out;
+    EXPECT_EQ(lines(waited.out).front(), "Another installation into " +
+                                             m_folders.destination().string() +
+                                             "/ is running: waiting for it to end...");
+
+    // Two at once, several rounds: both end well, and neither reports a failure.
+    for (int round = 0; round < 6; round++) {
+        fs::remove_all(m_folders.destination());
+        fs::create_directories(m_folders.destination());
+        tool_test::ToolRun runs[2];
+        std::thread first([&] { runs[0] = install(); });
+        std::thread second([&] { runs[1] = install(); });
+        first.join();
+        second.join();
+        for (const auto& run : runs) {
+            EXPECT_EQ(run.exit_code, 0) << run.out;
+            EXPECT_EQ(run.out.find("ERROR_"), std::string::npos) << run.out;
+        }
+        for (const auto& name : k_product_files)
+            EXPECT_EQ(read_file(m_folders.destination() / name), m_folders.source_bytes(name));
+    }
 }
 
 TEST_F(BatchInstall, WithoutADisplayTheWindowedInstallerEndsWithExitCode1) {

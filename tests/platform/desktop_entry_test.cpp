@@ -34,8 +34,14 @@ TEST(DesktopEntry, ExecIsQuotedAndEscapedByTheEntryRules) {
         {"/home/tick`/Q", "\"/home/tick\\\\`/Q\""},
         {"/home/semi;colon/Q", "\"/home/semi;colon/Q\""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(exec_value(c.program).value_or("(none)"), c.exec) << c.program;
+        // And read back, as an uninstall does to tell whose entry it is.
+        EXPECT_EQ(exec_program(c.exec).value_or("(none)"), c.program) << c.exec;
+    }
+    EXPECT_EQ(exec_program("/usr/bin/other --flag %f").value_or(""), "/usr/bin/other");
+    EXPECT_FALSE(exec_program("\"/open quote"));
+    EXPECT_FALSE(exec_program(""));
     EXPECT_FALSE(exec_value("/home/new\nline/Q"));
     EXPECT_FALSE(exec_value("/home/\xff/Q")); // not UTF-8
     EXPECT_EQ(exec_value("/home/caf\xc3\xa9/Q").value_or(""), "/home/caf\xc3\xa9/Q");
@@ -121,6 +127,10 @@ TEST_F(ProgramObjects, CreateWritesTheEntryWithResolvedPathsAndReplacesOnlyWhenA
 
     const HOBJECT found = WinQueryObject("Quotara");
     ASSERT_NE(found, 0u);
+    char program[512];
+    ASSERT_TRUE(WinQueryObjectProgram(found, program, sizeof program));
+    EXPECT_EQ(std::string(program), home + "/Prodigy/QUOTARA.EXE");
+    EXPECT_FALSE(WinQueryObjectProgram(found, program, 8)); // does not fit
     EXPECT_TRUE(WinDestroyObject(found));
     EXPECT_FALSE(fs::exists(entry()));
     EXPECT_FALSE(fs::exists(copy));

@@ -1,6 +1,9 @@
 // File delete and copy: names through the path translation, the original's return codes, and
-// a copy that never leaves a partial target.
+// a copy that never leaves a partial target; small regular files read whole, anything else
+// refused without waiting; a file's size and digest.
 #include "doscalls.h"
+#include "dosfileinfo.h"
+#include "dosreadfile.h"
 #include "working_folder.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +104,47 @@ TEST_F(DosFiles, CopyIntoAReadOnlyFolderIsDeniedAndLeavesNothing) {
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(m_folder.read("locked/old.txt"), "old");
     EXPECT_EQ(names_in(locked), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(DosFiles, OnlyARegularFileIsReadAndNothingWaitsForAWriter) {
+    m_folder.write("keys.txt", "abc");
+    ASSERT_EQ(mkfifo((m_folder.path() / "fifo").c_str(), 0600), 0);
+    fs::create_directory(m_folder.path() / "folder");
+    fs::create_symlink(m_folder.path() / "keys.txt", m_folder.path() / "link");
+    const struct {
+        const char* name;
+        ULONG cb_max;
+        APIRET rc;
+        std::string bytes;
+        BOOL is_more;
+    } cases[] = {
+        {"KEYS.TXT", 16, NO_ERROR, "abc", FALSE},
+        {"keys.txt", 3, NO_ERROR, "abc", FALSE},
+        {"keys.txt", 2, NO_ERROR, "ab", TRUE},
+        {"link", 16, NO_ERROR, "abc", FALSE},
+        {"fifo", 16, ERROR_ACCESS_DENIED, "", FALSE},
+        {"folder", 16, ERROR_ACCESS_DENIED, "", FALSE},
+        {"missing", 16, ERROR_FILE_NOT_FOUND, "", FALSE},
+        {"q:\\keys.txt", 16, ERROR_PATH_NOT_FOUND, "", FALSE},
+    };
+    for (const auto& c : cases) {
+        char buffer[16] = {};
+        ULONG cb = 99;
+        BOOL is_more = TRUE;
+        EXPECT_EQ(DosReadRegularFile(c.name, buffer, c.cb_max, &cb, &is_more), c.rc) << c.name;
+        EXPECT_EQ(std::string(buffer, cb), c.bytes) << c.name;
+        EXPECT_EQ(is_more, c.is_more) << c.name;
+    }
+}
+
+TEST_F(DosFiles, DigestIsTheSha256OfTheContents) {
+    m_folder.write("a.txt", "abc");
+    unsigned long long size = 0;
+    char digest[CCHFILEDIGEST];
+    ASSERT_EQ(DosQueryFileDigest("A.TXT", &size, digest), NO_ERROR);
+    EXPECT_EQ(size, 3u);
+    EXPECT_STREQ(digest, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    fs::create_directory(m_folder.path() / "folder");
+    EXPECT_EQ(DosQueryFileDigest("folder", &size, digest), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosQueryFileDigest("none", &size, digest), ERROR_FILE_NOT_FOUND);
 }

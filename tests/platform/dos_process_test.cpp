@@ -5,6 +5,7 @@
 #include "dosprocess.h"
 #include "gui_user.h"
 #include "pmwin.h"
+#include "process_state.h"
 #include "watchdog.h"
 #include "working_folder.h"
 
@@ -105,6 +106,35 @@ TEST_F(DosProcessTest, TheLoopRunsWhileTheCommandDoes) {
     ASSERT_TRUE(testkit::pump_until([&] { return !g_ended.empty(); }, 20000));
     EXPECT_EQ(g_ended.back().id, id);
     EXPECT_EQ(g_ended.back().status, 4u);
+}
+
+// Output for a hook comes through a pipe, all of it before the end; a stop ends the command's
+// whole process group, what it started in the background included.
+TEST_F(DosProcessTest, OutputGoesToTheHookAndAStopEndsTheWholeGroup) {
+    std::string output;
+    const PFNCOMMANDOUTPUT collect = [](PVOID user, PCSZ bytes, ULONG cb) {
+        static_cast<std::string*>(user)->append(bytes, cb);
+    };
+    ULONG id = 0;
+    ASSERT_EQ(DosStartCommandWithOutput("echo out; echo err >&2; exit 2", m_hwnd, kEndedMessage,
+                                        collect, &output, &id),
+              NO_ERROR);
+    ASSERT_TRUE(testkit::pump_until([&] { return !g_ended.empty(); }, 20000));
+    EXPECT_EQ(output, "out\nerr\n");
+    EXPECT_EQ(g_ended.back().status, 2u);
+    g_ended.clear();
+    output.clear();
+
+    ASSERT_EQ(DosStartCommandWithOutput("sleep 120 & echo $!; wait", m_hwnd, kEndedMessage, collect,
+                                        &output, &id),
+              NO_ERROR);
+    ASSERT_TRUE(testkit::pump_until([&] { return output.find('\n') != std::string::npos; }));
+    const pid_t sleeper = std::stoi(output);
+    EXPECT_EQ(DosStopCommand(id), NO_ERROR);
+    ASSERT_TRUE(testkit::pump_until([&] { return !g_ended.empty(); }, 20000));
+    EXPECT_EQ(g_ended.back().status, 128u + 9u);
+    EXPECT_TRUE(testkit::wait_for_process_end(sleeper));
+    EXPECT_EQ(DosStopCommand(id), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(DosProcessTest, BadRequestsStartNothing) {

@@ -4,7 +4,9 @@
 // It puts its terminal into raw mode (so Enter arrives as a carriage return), then draws
 // "READY" in bold red on the first row and "XY" at row 5, column 10 by moving the cursor.
 // Ctrl+D ends it. With SESSION_PROBE_MODE=ignore-hup it survives a hang-up and the loss of
-// its terminal, so only a kill ends it.
+// its terminal, so only a kill ends it. With SESSION_PROBE_MODE=redraw it redraws its input
+// line ("Password: " and what was typed) after each key, and answers Enter with a line end
+// and "WELCOME".
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
         return 4;
     const char* mode = std::getenv("SESSION_PROBE_MODE");
     g_ignore_hup = mode != nullptr && std::strcmp(mode, "ignore-hup") == 0;
+    const bool is_redrawing = mode != nullptr && std::strcmp(mode, "redraw") == 0;
     struct sigaction action {};
     action.sa_handler = on_hangup;
     sigaction(SIGHUP, &action, nullptr);
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     put("\x1b[1;31mREADY\x1b[0m\r\n\x1b[5;10HXY");
 
+    if (is_redrawing)
+        put("\r\nPassword: ");
+    std::string line;
     char buffer[256];
     for (;;) {
         const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -64,6 +70,15 @@ int main(int argc, char** argv) {
             break;
         ssize_t ignored = write(record_fd, buffer, static_cast<size_t>(got));
         (void)ignored;
+        for (ssize_t i = 0; is_redrawing && i < got; i++) {
+            if (buffer[i] == '\r') {
+                line.clear();
+                put("\r\nWELCOME\r\nPassword: ");
+            } else {
+                line.push_back(buffer[i]);
+                put(("\r\x1b[KPassword: " + line).c_str());
+            }
+        }
         if (std::memchr(buffer, 0x04, static_cast<size_t>(got)) != nullptr)
             return 0;
     }
