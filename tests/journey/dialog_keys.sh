@@ -15,6 +15,7 @@ help_library=$2
 product=$(realpath "$3")
 out=$4
 source "$(dirname "$0")/journey_lib.sh"
+rm -f "$out"/*-failed.png # from an earlier run
 fresh="$work/fresh"
 mkdir -p "$fresh"
 cp "$help_library" "$fresh/QUOTARA.HLP"
