@@ -10,3 +10,7 @@
 // switch) is skipped and the next one selects: P the Prodigy path, K the key file (each the
 // rest of the argument, cut to fit its buffer), A the automatic download; others are ignored.
 void ReadCommandLine(int argc, char* argv[]);
+
+// "--help" and "--version" anywhere on the command line: prints the usage or the version on
+// standard output and returns 1, so the program ends without a window; 0 otherwise.
+BOOL PrintCommandLineInfo(int argc, char* argv[]);

@@ -14,6 +14,7 @@
 #include "help_panel.h"
 #include "logo.h"
 #include "main_window.h"
+#include "picture_commands.h"
 #include "pmgpi.h"
 #include "pmwin.h"
 #include "print_thread.h"
@@ -68,10 +69,12 @@ static void ShowClock(HWND hwnd) {
     RedrawPicture(&Parm);
 }
 
+// The check mark shows what the next start will do: it turns only when the flag is stored.
 static void ToggleShowLogo(HWND hwnd) {
-    fShowLogo = fShowLogo == 0 ? 1 : 0;
+    const BOOL fWanted = fShowLogo == 0 ? 1 : 0;
+    if (SetShowLogo(hwnd, fWanted))
+        fShowLogo = fWanted;
     CheckMenuItem(hwndMenu, IDM_SHOWLOGO, fShowLogo != 0);
-    SetShowLogo(hwnd, fShowLogo);
 }
 
 static void NotReady(HWND hwnd) {
@@ -88,6 +91,12 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_PRINT:
         if (Parm.lDrawKind == 1)
             PrintGpiMeta(&Parm, UM_PRINT);
+        break;
+    case IDM_PRINTKEY:
+        PrintKey(hwnd);
+        break;
+    case IDM_EXPORT:
+        ExportChart(hwnd);
         break;
     case IDM_HELPINDEX:
         if (Parm.hwndHelp)

@@ -25,6 +25,7 @@ template <std::size_t N> constexpr MENUTEMPLATE Menu(ULONG id, const MENUITEMDEF
 // ~File
 constexpr MENUITEMDEF amiFile[] = {
     {IDM_PRINT, TXT, 0, "~Print chart", nullptr},
+    {IDM_EXPORT, TXT, 0, "~Export chart...", nullptr},
 };
 constexpr MENUTEMPLATE mtFile = Menu(IDM_FILE, amiFile);
 
@@ -167,11 +168,12 @@ constexpr MENUTEMPLATE mtMenuBar = Menu(ID_RESOURCE, amiMenuBar);
 
 constexpr const MENUTEMPLATE* apmtMenus[] = {&mtMenuBar};
 
-// F3 quits; Ctrl+P prints; Ctrl+F, which the font item shows, sets the font.
+// F3 and Ctrl+Q quit; Ctrl+P prints, or says why it cannot; Ctrl+F, which the font item shows,
+// sets the font.
 constexpr ACCEL aaclMain[] = {
-    {AF_VIRTUALKEY, VK_F3, IDM_EXIT},       {AF_CHAR | AF_CONTROL, 'P', IDM_PRINT},
-    {AF_CHAR | AF_CONTROL, 'p', IDM_PRINT}, {AF_CHAR | AF_CONTROL, 'F', IDM_FONT},
-    {AF_CHAR | AF_CONTROL, 'f', IDM_FONT},
+    {AF_VIRTUALKEY, VK_F3, IDM_EXIT},          {AF_CHAR | AF_CONTROL, 'q', IDM_EXIT},
+    {AF_CHAR | AF_CONTROL, 'P', IDM_PRINTKEY}, {AF_CHAR | AF_CONTROL, 'p', IDM_PRINTKEY},
+    {AF_CHAR | AF_CONTROL, 'F', IDM_FONT},     {AF_CHAR | AF_CONTROL, 'f', IDM_FONT},
 };
 constexpr ACCELTABLE atMain = {ID_RESOURCE, aaclMain, std::size(aaclMain)};
 constexpr const ACCELTABLE* apatAccelTables[] = {&atMain};

@@ -17,6 +17,7 @@
 #include "track_data.h"
 
 #include <cstring>
+#include <string>
 
 PARM Parm;
 ULONG ulInitFailStep;
@@ -75,8 +76,14 @@ void CreateHelpInstance(void) {
     Parm.hwndHelp = WinCreateHelpInstance(Parm.hab, &hini);
     if (Parm.hwndHelp && hini.ulReturnCode == 0)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, GetString(Parm.hab, IDS_NOHELP, FALSE), Parm.pszTitle,
-                  1, MB_OK | MB_MOVEABLE);
+    // Where it looked, so that a user who started the program elsewhere can tell why.
+    CHAR szPlaces[1024] = "";
+    WinQueryHelpLibraryPlaces(szPlaces, sizeof szPlaces);
+    const std::string strText = std::string(GetString(Parm.hab, IDS_NOHELP, FALSE)) + "\n\n" +
+                                hini.pszHelpLibraryName +
+                                " is in none of these folders: " + szPlaces + ".";
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strText.c_str(), Parm.pszTitle, 1,
+                  MB_OK | MB_MOVEABLE);
     if (Parm.hwndHelp)
         WinDestroyHelpInstance(Parm.hwndHelp);
     Parm.hwndHelp = 0;

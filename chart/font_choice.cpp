@@ -66,8 +66,9 @@ BOOL SetFontProfile(const FATTRS* pfat, const SIZEF* psizef) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszSetFontProfile);
     if (!hini)
         return 0;
-    PrfWriteProfileData(hini, pszAppLast, pszKeyLastSizef, psizef, sizeof *psizef);
-    const BOOL fWritten = PrfWriteProfileData(hini, pszAppLast, pszKeyLastFont, pfat, sizeof *pfat);
+    const BOOL fWritten =
+        WriteProfileBinary(hini, pszAppLast, pszKeyLastSizef, psizef, sizeof *psizef) &&
+        WriteProfileBinary(hini, pszAppLast, pszKeyLastFont, pfat, sizeof *pfat);
     CloseSettingsProfile(hini, pszSetFontProfile);
     return fWritten;
 }

@@ -33,6 +33,8 @@ constexpr USHORT IDM_HELP = 219;
 // Commands.
 constexpr USHORT IDM_SETUPPICTURE = 206; // posted by the program only
 constexpr USHORT IDM_PRINT = 212;
+constexpr USHORT IDM_EXPORT = 213;   // File, "Export chart..."
+constexpr USHORT IDM_PRINTKEY = 214; // Ctrl+P; no menu item
 constexpr USHORT IDM_PRODINFO = 218;
 constexpr USHORT IDM_HELPINDEX = 220;
 constexpr USHORT IDM_GENERALHELP = 221;

@@ -1,6 +1,7 @@
 #include "dl_schedule.h"
 
 #include "dl_time.h"
+#include "paths.h"
 #include "text_copy.h"
 
 #include <cstdlib>
@@ -16,8 +17,9 @@ void PublishListing(PPARM pparm) {
     list.usCount = usNumOfDLSchedule;
     for (USHORT i = 0; i < MAXDLLISTING; i++) {
         list.aEntry[i].lTime = i < usNumOfDLSchedule ? setDL[i].lTime : 0;
-        CopyText(list.aEntry[i].szKeyFile, sizeof list.aEntry[i].szKeyFile,
-                 i < usNumOfDLSchedule ? setDL[i].szKeyFile : "");
+        // The listing shows the key file as the system names it.
+        DosQueryShownPath(i < usNumOfDLSchedule ? setDL[i].szKeyFile : "", list.aEntry[i].szKeyFile,
+                          sizeof list.aEntry[i].szKeyFile);
     }
     SetDLListing(pparm, &list);
 }

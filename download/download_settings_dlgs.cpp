@@ -7,6 +7,7 @@
 #include "hardware_speed.h"
 #include "key_script.h"
 #include "parm.h"
+#include "path_field.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"
@@ -42,7 +43,7 @@ void SaveProdigyPath(void) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszTitle);
     if (!hini)
         return;
-    PrfWriteProfileString(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
+    WriteProfileText(hini, pszAppQuotara, pszKeyProdigyPath, szProdigyPath);
     CloseSettingsProfile(hini, pszTitle);
 }
 
@@ -52,7 +53,7 @@ void SaveHardwareSpeed(void) {
     if (!hini)
         return;
     ULONG ulSpeed = ulHSpeedValue;
-    PrfWriteProfileData(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
+    WriteProfileBinary(hini, pszAppQuotara, pszKeyHardwareSpeed, &ulSpeed, sizeof ulSpeed);
     CloseSettingsProfile(hini, pszTitle);
 }
 
@@ -80,7 +81,7 @@ MRESULT fnwpSetProdigyPath(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         // The field takes as much as the path holds.
         WinSendDlgItemMsg(hwnd, IDC_PRODIGYPATH, EM_SETTEXTLIMIT, MPFROMSHORT(CCHPRODIGYPATH - 1),
                           0);
-        WinSetDlgItemText(hwnd, IDC_PRODIGYPATH, szProdigyPath);
+        SetDlgItemPath(hwnd, IDC_PRODIGYPATH, szProdigyPath, CCHPRODIGYPATH - 1);
         return 0;
     case WM_COMMAND:
         if (OkOrCancel(hwnd, mp1, TakeProdigyPath))

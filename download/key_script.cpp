@@ -2,6 +2,7 @@
 
 #include "doscalls.h"
 #include "dosreadfile.h"
+#include "paths.h"
 #include "pmwin.h"
 
 #include <cstdio>
@@ -101,8 +102,10 @@ void WipeKeyStrokes(void) {
 namespace {
 
 void ShowKeyFileError(PCSZ pszFormat, PCSZ pszKeyFile) {
-    CHAR szText[360];
-    std::snprintf(szText, sizeof szText, pszFormat, pszKeyFile);
+    CHAR szShown[512];
+    DosQueryShownPath(pszKeyFile, szShown, sizeof szShown);
+    CHAR szText[sizeof szShown + 96];
+    std::snprintf(szText, sizeof szText, pszFormat, szShown);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, szText, "Quotara", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }
 

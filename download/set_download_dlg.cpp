@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "dl_schedule.h"
 #include "parm.h"
+#include "path_field.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 #include "profile_session.h"
@@ -77,10 +78,13 @@ void InitDialog(HWND hwnd) {
     for (int i = 0; i < cFields; i++) {
         const DLFIELD& fld = Fields()[i];
         WinSendDlgItemMsg(hwnd, fld.usId, EM_SETTEXTLIMIT, MPFROMSHORT(fld.cchLimit), 0);
-        WinSetDlgItemText(hwnd, fld.usId, fld.pszText);
+        if (fld.usId == IDC_DLKEYFILE)
+            SetDlgItemPath(hwnd, fld.usId, fld.pszText, fld.cchLimit);
+        else
+            WinSetDlgItemText(hwnd, fld.usId, fld.pszText);
     }
     WinSendDlgItemMsg(hwnd, IDC_DLPATH, EM_SETTEXTLIMIT, MPFROMSHORT(CCHPRODIGYPATH - 1), 0);
-    WinSetDlgItemText(hwnd, IDC_DLPATH, szProdigyPath);
+    SetDlgItemPath(hwnd, IDC_DLPATH, szProdigyPath, CCHPRODIGYPATH - 1);
 }
 
 void ShowAddError(PCSZ pszText) {
@@ -99,8 +103,10 @@ void Accept(HWND hwnd) {
     // Remembered whatever becomes of the entry.
     HINI hini = OpenSettingsProfile(Parm.hab, pszDlgTitle);
     if (hini) {
+        // The first failure stands for the rest, which would fail the same way.
         for (int i = 0; i < cFields; i++)
-            PrfWriteProfileString(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText);
+            if (!WriteProfileText(hini, pszAppSetDownload, Fields()[i].pszKey, Fields()[i].pszText))
+                break;
         CloseSettingsProfile(hini, "SetDownload");
     }
 

@@ -2,7 +2,11 @@
 // corpus: the input becomes "quotara.ini" in the current folder; every application, key and
 // value is read through the profile services with small and large buffers; one key is written
 // (which also keeps the copy of a damaged file); and the file opened again must hold every
-// value read before, unchanged. A broken promise aborts. Removes what it left. One thread.
+// value read before, unchanged (or, when the write was refused as too long, the file is as it
+// was). A broken promise aborts. Removes what it left. One thread.
+//
+// Large inputs: an input that starts with the byte 0xFF and a byte N stands for the rest of it
+// repeated to N x 256 KiB (up to almost 64 MiB), so that small inputs reach the read limit.
 #pragma once
 
 #include "host/profile_file.h"
@@ -12,8 +16,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace fuzz_profile {
@@ -57,18 +63,40 @@ inline Values read_everything(HINI hini) {
     return values;
 }
 
+// The file an input stands for.
+inline std::string file_bytes(const std::uint8_t* data, std::size_t size) {
+    const auto* text = reinterpret_cast<const char*>(data);
+    if (size < 3 || data[0] != 0xFF)
+        return std::string(text, size);
+    const std::size_t length = std::size_t{data[1]} << 18;
+    const std::string_view piece(text + 2, size - 2);
+    std::string bytes;
+    bytes.reserve(length + piece.size());
+    while (bytes.size() < length)
+        bytes += piece;
+    return bytes;
+}
+
+inline bool mentions(const char* text) {
+    char reason[512] = "";
+    PrfQueryLastErrorText(reason, sizeof reason);
+    return std::strstr(reason, text) != nullptr;
+}
+
 inline void read_profile(const std::uint8_t* data, std::size_t size) {
     platform::host::set_profile_diagnostic_sink([](const std::string&) {});
+    const std::string bytes = file_bytes(data, size);
     if (std::FILE* file = std::fopen("quotara.ini", "wb")) {
-        const bool is_written = std::fwrite(data, 1, size, file) == size;
+        const bool is_written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (std::fclose(file) == 0 && is_written) {
             HINI hini = PrfOpenProfile(1, "quotara.ini");
             if (hini == 0)
                 std::abort();
             Values before = read_everything(hini);
-            if (!PrfWriteProfileString(hini, "Quotara", "QUOTARA_P_PATH", "c:\\p\\prodigy.exe"))
-                std::abort();
-            before[{"Quotara", "QUOTARA_P_PATH"}] = std::string("c:\\p\\prodigy.exe", 17);
+            if (PrfWriteProfileString(hini, "Quotara", "QUOTARA_P_PATH", "c:\\p\\prodigy.exe"))
+                before[{"Quotara", "QUOTARA_P_PATH"}] = std::string("c:\\p\\prodigy.exe", 17);
+            else if (!mentions("longer than"))
+                std::abort(); // only a file too long to be read back whole is refused
             PrfCloseProfile(hini);
             hini = PrfOpenProfile(1, "quotara.ini");
             if (hini == 0 || read_everything(hini) != before)

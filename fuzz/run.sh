@@ -13,6 +13,9 @@ targets=(fuzz_capture_text fuzz_capture_csv fuzz_track_merge fuzz_track_load fuz
 ninja -C "$build" "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
-  "$build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$build/" \
+  # The profile reader also gets long inputs (and its 0xFF inputs stand for far longer files).
+  max_len=4096
+  [ "$t" = fuzz_profile ] && max_len=65536
+  "$build/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -artifact_prefix="$build/" \
     "$build/corpus/$t" "$root/fuzz/corpus/$t"
 done

@@ -1,7 +1,7 @@
 // The installer without a window, for scripted installs: the same copy sequence with its
 // status lines and messages on standard output, and the removal of the program files and the
-// desktop object. Exit codes: 0 done, 1 a command line it does not know, 2 a file failed, 3
-// the desktop object failed.
+// desktop object; the usage and the version. Exit codes: 0 done, 1 a command line it does
+// not know, 2 a file failed, 3 the desktop object failed.
 #include "doscalls.h"
 #include "dosfileinfo.h"
 #include "install_record.h"
@@ -20,17 +20,30 @@ constexpr USHORT ausProgramFiles[] = {0, 1, 3, 4}; // README, program, icon, hel
 // How long a batch run waits for another installer into the same folder.
 constexpr ULONG ulLockWaitMs = 5 * 60 * 1000;
 
+constexpr const char* pszUsage =
+    "usage: install                                    the installer's window\n"
+    "       install --batch [--source DIR] [--dest DIR]  install without a window\n"
+    "       install --uninstall [--dest DIR]             remove the program files\n"
+    "       install --help | --version\n"
+    "DIR defaults: --source the installer's own folder, --dest ~/Prodigy (which must\n"
+    "exist). The desktop entry goes to ~/.local/share/applications.\n";
+
 void Usage(void) {
-    std::fprintf(stderr, "usage: install\n"
-                         "       install --batch [--source DIR] [--dest DIR]\n"
-                         "       install --uninstall [--dest DIR]\n");
+    std::fputs(pszUsage, stderr);
+}
+
+// The path as the system names it, for a line of output.
+const char* Shown(PCSZ pszPath) {
+    static char szShown[4 * CCHDIR];
+    DosQueryShownPath(pszPath, szShown, sizeof szShown);
+    return szShown;
 }
 
 // Copies a folder from the command line; 0 (with the message) when it is too long for the
 // installer's folder fields.
 BOOL TakeDir(PSZ pszDir, PCSZ pszArg) {
     if (std::strlen(pszArg) > CCHDIRFIELD) {
-        std::printf("ERROR_FILENAME_EXCED_RANGE: %s\n", pszArg);
+        std::printf("ERROR_FILENAME_EXCED_RANGE: %s\n", Shown(pszArg));
         return 0;
     }
     std::strcpy(pszDir, pszArg);
@@ -42,7 +55,15 @@ void Status(void) {
     std::fflush(stdout);
 }
 
-int Install(void) {
+// The default destination was not there: the table's message does not say which folder.
+void MissingFolder(void) {
+    char szFolder[4 * CCHDIR];
+    QueryShownFolder(szDestinationDir, szFolder, sizeof szFolder);
+    std::printf("The folder %s does not exist: make it, or name another with --dest DIR.\n",
+                szFolder);
+}
+
+int Install(BOOL fDestGiven) {
     if (!StartInstall(ulLockWaitMs)) {
         Status();
         return 2;
@@ -53,13 +74,17 @@ int Install(void) {
         if (rc != NO_ERROR) {
             EndInstall();
             ShowCopyError(rc);
+            if (rc == ERROR_PATH_NOT_FOUND && !fDestGiven)
+                MissingFolder();
             Status();
             return 2;
         }
         Status();
     }
     EndInstall();
-    return FinishInstall() ? 0 : 3;
+    const BOOL fObject = CreateProgramObject();
+    ShowPathMessage();
+    return fObject ? 0 : 3;
 }
 
 // Whether program (a host path) lies in the folder dir (a program path).
@@ -99,7 +124,7 @@ int Uninstall(void) {
     AppendBackslash(szDestinationDir, sizeof szDestinationDir);
     const APIRET rcLock = LockInstallRecord(szDestinationDir, ulLockWaitMs);
     char szShownDir[CCHDIR + 64];
-    ShownPath(szDestinationDir, szShownDir, sizeof szShownDir);
+    DosQueryShownPath(szDestinationDir, szShownDir, sizeof szShownDir);
     if (rcLock == ERROR_TIMEOUT) {
         std::printf("Another installation into %s is running. Try again when it has ended.\n",
                     szShownDir);
@@ -111,7 +136,7 @@ int Uninstall(void) {
         std::snprintf(szFile, sizeof szFile, "%s%s", szDestinationDir, szModuleList[usModule]);
         if (DosQueryFileExists(szFile) != NO_ERROR)
             continue;
-        ShownPath(szFile, szShown, sizeof szShown);
+        DosQueryShownPath(szFile, szShown, sizeof szShown);
         switch (MatchInstalledFile(szModuleList[usModule], szFile)) {
         case RECORD_INSTALLED:
             break;
@@ -144,6 +169,14 @@ int Uninstall(void) {
 int RunBatch(int argc, char* argv[]) {
     if (argc < 2)
         return -1;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(pszUsage, stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("install %s\n", QUOTARA_VERSION);
+        return 0;
+    }
     const BOOL fUninstall = std::strcmp(argv[1], "--uninstall") == 0;
     if (!fUninstall && std::strcmp(argv[1], "--batch") != 0) {
         Usage();
@@ -152,6 +185,7 @@ int RunBatch(int argc, char* argv[]) {
     fBatch = 1;
     SetSourceDrive();
     SetDefaultDirs();
+    BOOL fDestGiven = 0;
     for (int i = 2; i < argc; i++) {
         BOOL fHasValue = i + 1 < argc;
         if (fHasValue && !fUninstall && std::strcmp(argv[i], "--source") == 0) {
@@ -160,10 +194,11 @@ int RunBatch(int argc, char* argv[]) {
         } else if (fHasValue && std::strcmp(argv[i], "--dest") == 0) {
             if (!TakeDir(szDestinationDir, argv[++i]))
                 return 2;
+            fDestGiven = 1;
         } else {
             Usage();
             return 1;
         }
     }
-    return fUninstall ? Uninstall() : Install();
+    return fUninstall ? Uninstall() : Install(fDestGiven);
 }

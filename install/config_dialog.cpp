@@ -4,8 +4,19 @@
 #include "dialogs.h"
 #include "install_ids.h"
 #include "installer.h"
+#include "paths.h"
 #include "pmwin.h"
 #include "system_menu.h"
+
+namespace {
+
+void SetFolderField(HWND hwndDlg, USHORT usId, PCSZ pszDir) {
+    char szShown[CCHDIRFIELD + 1];
+    DosQueryShownPath(pszDir, szShown, sizeof szShown);
+    WinSetDlgItemText(hwndDlg, usId, szShown);
+}
+
+} // namespace
 
 MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -15,8 +26,9 @@ MRESULT ConfigDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSendDlgItemMsg(hwndDlg, IDE_SOURCEDIR, EM_SETTEXTLIMIT, MPFROMSHORT(CCHDIRFIELD), 0);
         WinSendDlgItemMsg(hwndDlg, IDE_DESTINATIONDIR, EM_SETTEXTLIMIT, MPFROMSHORT(CCHDIRFIELD),
                           0);
-        WinSetDlgItemText(hwndDlg, IDE_SOURCEDIR, szSourceDir);
-        WinSetDlgItemText(hwndDlg, IDE_DESTINATIONDIR, szDestinationDir);
+        // The folders as the system names them ("a:\" is the installer's own folder).
+        SetFolderField(hwndDlg, IDE_SOURCEDIR, szSourceDir);
+        SetFolderField(hwndDlg, IDE_DESTINATIONDIR, szDestinationDir);
         return 0;
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {

@@ -5,6 +5,7 @@
 #include "dosfileinfo.h"
 #include "install_record.h"
 #include "installer.h"
+#include "menu_details.h"
 #include "paths.h"
 #include "pmshell.h"
 #include "pmwin.h"
@@ -63,11 +64,6 @@ BOOL AppendBackslash(PSZ pszDir, ULONG cb) {
     return 1;
 }
 
-void ShownPath(PCSZ pszPath, PSZ pszShown, ULONG cb) {
-    if (!DosResolvePath(pszPath, pszShown, cb))
-        std::snprintf(pszShown, cb, "%s", pszPath);
-}
-
 namespace {
 
 APIRET LockDestination(ULONG ulWaitMs) {
@@ -75,7 +71,7 @@ APIRET LockDestination(ULONG ulWaitMs) {
     if (rc != ERROR_TIMEOUT || ulWaitMs == 0)
         return rc;
     char szShown[CCHDIR + 64];
-    ShownPath(szDestinationDir, szShown, sizeof szShown);
+    DosQueryShownPath(szDestinationDir, szShown, sizeof szShown);
     std::printf("Another installation into %s is running: waiting for it to end...\n", szShown);
     std::fflush(stdout);
     return LockInstallRecord(szDestinationDir, ulWaitMs);
@@ -92,7 +88,7 @@ BOOL StartInstall(ULONG ulWaitMs) {
     if (LockDestination(ulWaitMs) == ERROR_TIMEOUT) {
         char szShown[CCHDIR + 64];
         char szMessage[sizeof szShown + 80];
-        ShownPath(szDestinationDir, szShown, sizeof szShown);
+        DosQueryShownPath(szDestinationDir, szShown, sizeof szShown);
         std::snprintf(szMessage, sizeof szMessage,
                       "Another installation into %s is running. Try again when it has ended.",
                       szShown);
@@ -160,11 +156,14 @@ void ShowInstallMessage(PCSZ pszText, PCSZ pszCaption, ULONG flStyle) {
 }
 
 void ShowCopyError(APIRET rc) {
-    // The source path for the message whole, even when it is too long to copy from.
-    char szSource[CCHDIR + 80];
-    char szMessage[sizeof szSource + 64];
-    std::snprintf(szSource, sizeof szSource, "%s%s", szSourceDir,
+    // The source path for the message whole, even when it is too long to copy from, as the
+    // system names it.
+    char szWritten[CCHDIR + 80];
+    std::snprintf(szWritten, sizeof szWritten, "%s%s", szSourceDir,
                   usIndex < NUM_MODULES ? szModuleList[usIndex] : "");
+    char szSource[4 * CCHDIR];
+    DosQueryShownPath(szWritten, szSource, sizeof szSource);
+    char szMessage[sizeof szSource + 64];
     switch (rc) {
     case 2:
         std::snprintf(szMessage, sizeof szMessage, "ERROR_FILE_NOT_FOUND: %s", szSource);
@@ -214,26 +213,39 @@ void ShowCopyError(APIRET rc) {
                   static_cast<int>(rc));
 }
 
-BOOL FinishInstall(void) {
+BOOL CreateProgramObject(void) {
     char szSetup[4 * CCHDIR];
-    char szMessage[CCHDIR + 80];
     std::snprintf(szSetup, sizeof szSetup,
                   "PROGTYPE=PM;ICONFILE=%squotara.ico;EXENAME=%squotara.EXE;STARTUPDIR=%s",
                   szDestinationDir, szDestinationDir, szDestinationDir);
+    // The desktop's menu lists it as the package's entry does.
+    WinSetObjectDetails(&odQuotaraMenu);
     HOBJECT hobj =
         WinCreateObject("WPProgram", "Quotara", szSetup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
     if (!hobj) {
         std::printf("The desktop entry for Quotara could not be written.\n");
         std::fflush(stdout);
     }
-
-    std::strcpy(szTemp, szDestinationDir);
-    size_t cch = std::strlen(szTemp);
-    if (cch > 0 && IsSeparator(szTemp[cch - 1]))
-        szTemp[cch - 1] = ';';
-    std::snprintf(szMessage, sizeof szMessage,
-                  "Please include %s in the PATH and HELP variable in your CONFIG.SYS file.",
-                  szTemp);
-    ShowInstallMessage(szMessage, pszErrorCaption, MB_OK | MB_INFORMATION | MB_MOVEABLE);
     return hobj != 0;
+}
+
+void QueryShownFolder(PCSZ pszDir, PSZ pszShown, ULONG cb) {
+    DosQueryShownPath(pszDir, pszShown, cb);
+    size_t cch = std::strlen(pszShown);
+    if (cch > 1 && IsSeparator(pszShown[cch - 1]))
+        pszShown[cch - 1] = '\0';
+}
+
+void ShowPathMessage(void) {
+    // Its programs are found through PATH, set in the shell's start-up file; the help
+    // library needs no variable, it is found beside the program.
+    char szShown[4 * CCHDIR];
+    QueryShownFolder(szDestinationDir, szShown, sizeof szShown);
+    std::snprintf(szTemp, sizeof szTemp, "%s", szShown);
+    char szMessage[sizeof szShown + 128];
+    std::snprintf(szMessage, sizeof szMessage,
+                  "Please include %s in the PATH variable in your shell's start-up file "
+                  "(~/.profile).",
+                  szShown);
+    ShowInstallMessage(szMessage, pszErrorCaption, MB_OK | MB_INFORMATION | MB_MOVEABLE);
 }

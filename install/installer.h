@@ -51,12 +51,14 @@ void SetDefaultDirs(void);
 BOOL AppendBackslash(PSZ pszDir, ULONG cb);
 BOOL StartInstall(ULONG ulWaitMs);
 void EndInstall(void);
-// A program path as the user is shown it: resolved, in its host form.
-void ShownPath(PCSZ pszPath, PSZ pszShown, ULONG cb);
 APIRET CopyNextFile(void);
 BOOL InstallDone(void);
-// The completion: the desktop object and the path message. 0 when the object failed.
-BOOL FinishInstall(void);
+// The completion: the desktop object (0 when it failed), then the message that tells which
+// folder to add to PATH, shown once the status line shows the completion.
+BOOL CreateProgramObject(void);
+void ShowPathMessage(void);
+// A folder as the system names it, without its final separator (cb bytes, terminated).
+void QueryShownFolder(PCSZ pszDir, PSZ pszShown, ULONG cb);
 void ShowCopyError(APIRET rc);
 void ShowInstallMessage(PCSZ pszText, PCSZ pszCaption, ULONG flStyle);
 

@@ -25,6 +25,7 @@ constexpr const MENUTEMPLATE* apmtMenus[] = {&mtMenuBar};
 
 constexpr ACCEL aaclInstall[] = {
     {AF_VIRTUALKEY, VK_F3, IDM_INSTALLEXIT},
+    {AF_CHAR | AF_CONTROL, 'q', IDM_INSTALLEXIT}, // as the desktop's programs quit
 };
 constexpr ACCELTABLE atInstall = {ID_INSTALLRES, aaclInstall, std::size(aaclInstall)};
 constexpr const ACCELTABLE* apatAccelTables[] = {&atInstall};

@@ -12,9 +12,13 @@
 namespace {
 
 constexpr ULONG ulCopyPeriod = 1000;
+// Posted by the paint that shows the completion: the path message comes after it.
+constexpr ULONG UM_PATHMESSAGE = WM_USER + 1;
+BOOL fPathMessageDue;
 
 void InstallCommand(HWND hwnd) {
     if (WinDlgBox(HWND_DESKTOP, hwnd, ConfigDlgProc, 0, IDD_INSTALL, nullptr) == 1) {
+        fPathMessageDue = 0;
         // The window does not wait for another installer: it says so.
         if (StartInstall(0))
             WinStartTimer(hab, hwnd, ID_COPYTIMER, ulCopyPeriod);
@@ -32,7 +36,8 @@ void CopyTick(HWND hwnd) {
     } else if (InstallDone()) {
         WinStopTimer(hab, hwnd, ID_COPYTIMER);
         EndInstall();
-        FinishInstall();
+        CreateProgramObject();
+        fPathMessageDue = 1;
     }
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -45,6 +50,10 @@ void Paint(HWND hwnd) {
     POINTL ptl = {50, 50};
     GpiCharStringAt(hps, &ptl, static_cast<LONG>(std::strlen(szWait)), szWait);
     WinEndPaint(hps);
+    if (fPathMessageDue) {
+        fPathMessageDue = 0;
+        WinPostMsg(hwnd, UM_PATHMESSAGE, 0, 0);
+    }
 }
 
 } // namespace
@@ -73,6 +82,9 @@ MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_COPYTIMER)
             CopyTick(hwnd);
+        return 0;
+    case UM_PATHMESSAGE:
+        ShowPathMessage();
         return 0;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -77,8 +77,9 @@ void SymbolDlgOk(HWND hwnd) {
     CopyText(szSymbolSelected, CB_SYMBOL, szTyped);
     HINI hini = OpenSettingsProfile(Parm.hab, pszSymbolTitle);
     if (hini) {
-        PrfWriteProfileString(hini, pszAppTracked, szSymbolSelected, pszTrackedValue);
-        PrfWriteProfileString(hini, pszAppLast, pszKeyLastSymbol, szSymbolSelected);
+        // Taken for this run even when the profile cannot keep it (which is reported).
+        if (WriteProfileText(hini, pszAppTracked, szSymbolSelected, pszTrackedValue))
+            WriteProfileText(hini, pszAppLast, pszKeyLastSymbol, szSymbolSelected);
         CloseSettingsProfile(hini, pszSymbolTitle);
     }
     WinDismissDlg(hwnd, 1);
@@ -89,12 +90,13 @@ void InitRemoveSymbolDlg(HWND hwnd) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszRemoveTitle);
     if (hini) {
         std::vector<std::string> symbols = QueryProfileKeys(hini, pszAppTracked);
+        // Closed before the box: no other program waits for the profile while the user reads.
+        CloseSettingsProfile(hini, pszRemoveTitle);
         for (const std::string& symbol : symbols)
             InsertSymbol(hwnd, symbol.c_str());
         if (symbols.empty())
             WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "None on the record!", pszRemoveTitle, 0,
                           MB_OK | MB_MOVEABLE);
-        CloseSettingsProfile(hini, pszRemoveTitle);
     }
     LimitEntry(hwnd);
 }
@@ -105,7 +107,7 @@ void RemoveSymbolDlgOk(HWND hwnd) {
     HINI hini = OpenSettingsProfile(Parm.hab, pszRemoveTitle);
     if (hini) {
         if (szSymbolSelected[0])
-            PrfWriteProfileString(hini, pszAppTracked, szSymbolSelected, nullptr);
+            WriteProfileText(hini, pszAppTracked, szSymbolSelected, nullptr);
         CloseSettingsProfile(hini, pszRemoveTitle);
     }
     WinDismissDlg(hwnd, 1);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Makes the five sample track files of the product folder: AMD, CSCO, IBM, MSFT and SYBS.QTS,
-# fictitious quotes (a seeded random walk in eighths, so every build makes the same files) for
+# Makes sample track files: by default the five of the product folder, AMD, CSCO, IBM, MSFT and
+# SYBS.QTS, or the symbols named (data/samples holds CSCO, LOTS and SYN made so); fictitious quotes (a seeded random walk in eighths, so every build makes the same files) for
 # 60 trading days, written out of date order and then merged by quotara-track, so they are in
 # the form the program's own merge leaves: a count line and one record per day, oldest first.
-# Usage: make-sample-tracks.sh OUTPUT_FOLDER QUOTARA_TRACK
+# Usage: make-sample-tracks.sh OUTPUT_FOLDER QUOTARA_TRACK [SYMBOL...]
 set -euo pipefail
 out=$1
 track_tool=$(realpath "$2")
+shift 2
+wanted=("${@:-AMD CSCO IBM MSFT SYBS}")
+wanted=" ${wanted[*]} "
 days=60
 mkdir -p "$out"
 
@@ -21,6 +24,7 @@ done
 
 # symbol, seed, first close, typical volume
 while read -r symbol seed start volume; do
+  [[ $wanted == *" $symbol "* ]] || continue
   rm -f "$out/$symbol.QTS"
   printf '%s\n' "${dates[@]}" |
     awk -v seed="$seed" -v first="$start" -v volume="$volume" '
@@ -45,4 +49,6 @@ CSCO 2202 47.500 5100000
 IBM 3303 128.750 4300000
 MSFT 4404 84.125 6200000
 SYBS 5505 22.375 900000
+LOTS 6606 38.625 1500000
+SYN 7707 12.875 700000
 TRACKS

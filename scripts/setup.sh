@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick poppler-utils
   fonts-dejavu-core
   gnuplot-nox desktop-file-utils libglib2.0-bin
+  lintian appstream dpkg-dev file man-db
 )
 
 missing=()

@@ -38,11 +38,12 @@ BOOL SetShowLogo(HWND hwnd, BOOL fFlag) {
     (void)hwnd;
     HINI hini = OpenSettingsProfile(Parm.hab, pszLogoTitle);
     if (!hini)
-        return 1;
+        return 0;
     ULONG ulFlag = fFlag;
-    PrfWriteProfileData(hini, pszAppQuotara, pszKeyShowLogo, &ulFlag, sizeof ulFlag);
+    const BOOL fWritten =
+        WriteProfileBinary(hini, pszAppQuotara, pszKeyShowLogo, &ulFlag, sizeof ulFlag);
     CloseSettingsProfile(hini, pszLogoTitle);
-    return 1;
+    return fWritten;
 }
 
 MRESULT AboutDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

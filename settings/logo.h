@@ -11,7 +11,7 @@ extern BOOL fShowLogo; // show the product information at start-up
 BOOL CopyrightDlg(HWND hwndOwner, BOOL* pfShowLogo);
 // Reads the show-logo flag into *pfShowLogo as CopyrightDlg does, without showing the dialog.
 void ReadShowLogo(BOOL* pfShowLogo);
-// Stores the flag for the next start. Returns 1.
+// Stores the flag for the next start: 1, or 0 when it could not be stored (and was reported).
 BOOL SetShowLogo(HWND hwnd, BOOL fFlag);
 // The procedure of dialog 1004.
 MRESULT AboutDlg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -1,5 +1,6 @@
 #include "profile_session.h"
 
+#include "parm.h"
 #include "pmwin.h"
 #include "profile_keys.h"
 
@@ -16,18 +17,64 @@ void ReportBadEntry(PCSZ pszApp, PCSZ pszKey, PCSZ pszWhy) {
     std::fprintf(stderr, "quotara.ini: [%s] %s %s; it counts as absent\n", pszApp, pszKey, pszWhy);
 }
 
+// The reason of the run's first failed write, until it has been shown; shown once a run.
+std::string strWriteFailure;
+BOOL fWriteFailureShown;
+
+BOOL ReportFailedWrite(BOOL fWritten, PCSZ pszApp, PCSZ pszKey) {
+    if (fWritten)
+        return 1;
+    CHAR szReason[512] = "";
+    PrfQueryLastErrorText(szReason, sizeof szReason);
+    std::fprintf(stderr, "quotara.ini: [%s] %s was not saved: %s\n", pszApp, pszKey ? pszKey : "",
+                 szReason);
+    if (!fWriteFailureShown && strWriteFailure.empty())
+        strWriteFailure = szReason;
+    return 0;
+}
+
+void ShowFailedWrite(void) {
+    if (fWriteFailureShown || strWriteFailure.empty())
+        return;
+    fWriteFailureShown = 1;
+    const std::string strText = "The settings could not be saved in " + strWriteFailure + ".";
+    strWriteFailure.clear();
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strText.c_str(), Parm.pszTitle, 0,
+                  MB_OK | MB_WARNING | MB_MOVEABLE);
+}
+
 } // namespace
 
 HINI OpenSettingsProfile(HAB hab, PCSZ pszTitle) {
     HINI hini = PrfOpenProfile(hab, pszProfileName);
-    if (!hini)
+    if (!hini) {
+        CHAR szReason[512] = "";
+        PrfQueryLastErrorText(szReason, sizeof szReason);
+        std::fprintf(stderr, "quotara.ini: could not be opened: %s\n", szReason);
         ShowProfileBox("Open Profile Error!", pszTitle);
+    }
     return hini;
 }
 
 void CloseSettingsProfile(HINI hini, PCSZ pszTitle) {
-    if (hini && !PrfCloseProfile(hini))
+    if (!hini)
+        return;
+    if (!PrfCloseProfile(hini))
         ShowProfileBox("Close Profile Error!", pszTitle);
+    ShowFailedWrite();
+}
+
+BOOL WriteProfileText(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszText) {
+    return ReportFailedWrite(PrfWriteProfileString(hini, pszApp, pszKey, pszText), pszApp, pszKey);
+}
+
+BOOL WriteProfileBinary(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pv, ULONG cb) {
+    return ReportFailedWrite(PrfWriteProfileData(hini, pszApp, pszKey, pv, cb), pszApp, pszKey);
+}
+
+void ResetProfileReports(void) {
+    strWriteFailure.clear();
+    fWriteFailureShown = 0;
 }
 
 BOOL QueryProfileBinary(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pv, ULONG cb) {

@@ -18,5 +18,6 @@ extern ULONG ulHSpeedValue;     // hardware speed 0 (slowest) to 9 (fastest)
 
 // Loads the Prodigy path (unless the command line gave one) and the hardware speed from the
 // settings profile. Without a profile it says "Could not open quotara.ini." and loads
-// nothing. A stored speed above 9 counts as absent.
+// nothing. A stored speed above 9 counts as absent. A damaged profile is named in one box,
+// with its first bad line and what was wrong, after the profile is closed.
 void LoadProfileSettings(HWND hwnd);

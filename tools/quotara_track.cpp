@@ -38,7 +38,7 @@ constexpr const char* usage_text =
     "                                                high-low-close chart) into FILE, .png,\n"
     "                                                .svg or .pdf (W x H pels; 1024x768), in\n"
     "                                                the chart font of ./quotara.ini\n"
-    "       quotara-track --help\n"
+    "       quotara-track --help | --version\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
     "standard output, everything else on standard error.\n"
     "An import or merge locks SYMBOL.QTS; a second one waits up to 10 seconds, then fails.\n"
@@ -86,7 +86,7 @@ int run_merge(const std::string& symbol) {
 namespace quotara_track {
 
 int usage_error(const char* why) {
-    std::fprintf(stderr, "quotara-track: %s\n%s", why, usage_text);
+    std::fprintf(stderr, "quotara-track: %s\nTry 'quotara-track --help'.\n", why);
     return exit_usage;
 }
 
@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage_text, stdout);
+            return exit_ok;
+        }
+        if (arg == "--version") {
+            std::printf("quotara-track %s\n", QUOTARA_VERSION);
             return exit_ok;
         }
     }

@@ -8,7 +8,8 @@
 
 namespace quotara_track {
 
-// Writes why and the usage to standard error; returns the usage exit code.
+// Writes why and where to find the usage to standard error, one line each; returns the usage
+// exit code.
 int usage_error(const char* why);
 // The symbol as the symbol dialog stores it: in upper case.
 std::string upper_symbol(const std::string& text);

@@ -1,19 +1,14 @@
 // quotara-track chart: the window's picture of a track, drawn into a file. The track is loaded
-// as the chart commands load it, the picture measured as the sizing pass measures it, fitted
-// to the page by the fit transform and drawn by DoDraw: what the file shows is what the window
-// shows at that size.
+// as the chart commands load it and drawn by the routine the window's export uses: what the
+// file shows is what the window shows at that size.
 #include "quotara_track.h"
 
 #include "chart_font_profile.h"
 #include "console.h"
-#include "do_draw.h"
 #include "draw_inputs.h"
-#include "fit_transform.h"
+#include "export_picture.h"
 #include "loaded_track.h"
-#include "measure_picture.h"
-#include "pmgpi.h"
 #include "pmpage.h"
-#include "pmspl.h"
 #include "pmwin.h"
 #include "res_ids.h"
 #include "track_data.h"
@@ -92,44 +87,6 @@ int parse_request(const std::vector<std::string>& args, ChartRequest* request) {
     return 0;
 }
 
-std::string device_error() {
-    char text[512] = {};
-    DevQueryLastErrorText(text, sizeof text);
-    return text;
-}
-
-// A page device with its presentation space, released in reverse order.
-class Page {
-  public:
-    Page(HAB hab, const ChartRequest& request) {
-        m_hdc = DevOpenPageDC(request.out.c_str(), request.width, request.height);
-        if (!m_hdc)
-            return;
-        const SIZEL page_size{0, 0};
-        m_hps =
-            GpiCreatePS(hab, m_hdc, &page_size, PU_PELS | GPIF_DEFAULT | GPIT_MICRO | GPIA_ASSOC);
-    }
-    ~Page() {
-        if (m_hps)
-            GpiDestroyPS(m_hps);
-        if (m_hdc)
-            DevCloseDC(m_hdc);
-    }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-    HDC hdc() const { return m_hdc; }
-    HPS hps() const { return m_hps; }
-
-  private:
-    HDC m_hdc = 0;
-    HPS m_hps = 0;
-};
-
-int cannot_write(const ChartRequest& request, const std::string& why) {
-    std::fprintf(stderr, "quotara-track: cannot write %s: %s\n", request.out.c_str(), why.c_str());
-    return 1;
-}
-
 int cannot_draw(const ChartRequest& request) {
     std::fprintf(stderr, "quotara-track: the chart of %s cannot be drawn\n",
                  request.symbol.c_str());
@@ -147,12 +104,6 @@ int run_chart(const std::vector<std::string>& args) {
     const HAB hab = WinInitialize(0);
     if (!hab)
         return 1;
-    Page page(hab, request);
-    if (!page.hdc())
-        return cannot_write(request, device_error());
-    if (!page.hps())
-        return cannot_write(request, "no presentation space for the page");
-
     DRAWINPUTS inputs{};
     inputs.ulShowChart = request.is_full ? PICTURE_FULLCHART : PICTURE_CLOSINGCHART;
     ReadFolderChartFont(hab, &inputs.fAttrs, &inputs.sizef);
@@ -160,18 +111,17 @@ int run_chart(const std::vector<std::string>& args) {
     LoadedTrack track;
     if (!track.load(request.symbol, request.period_days))
         return 1;
-
-    DRAWSTATE state{};
-    if (MeasurePicture(page.hps(), page.hdc(), &inputs, 0, &state.rclBounds) != DRAW_DONE)
+    char reason[512] = "";
+    switch (ExportPicture(hab, request.out.c_str(), request.width, request.height, &inputs, reason,
+                          sizeof reason)) {
+    case EXPORT_DONE:
+        return 0;
+    case EXPORT_NOTWRITTEN:
+        std::fprintf(stderr, "quotara-track: cannot write %s: %s\n", request.out.c_str(), reason);
+        return 1;
+    default:
         return cannot_draw(request);
-    const RECTL target{0, 0, request.width, request.height};
-    Transform(&state, page.hps(), &target);
-    state.fGoAhead = 1;
-    if (DoDraw(page.hps(), &state, &inputs, 0) != DRAW_DONE)
-        return cannot_draw(request);
-    if (!DevSavePageDC(page.hdc()))
-        return cannot_write(request, device_error());
-    return 0;
+    }
 }
 
 } // namespace quotara_track

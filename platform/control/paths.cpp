@@ -183,3 +183,14 @@ int DosResolvePath(const char* programPath, char* buf, unsigned long cb) {
     std::memcpy(buf, host.c_str(), host.size() + 1);
     return 1;
 }
+
+void DosQueryShownPath(const char* programPath, char* buf, unsigned long cb) {
+    if (!buf || cb == 0)
+        return;
+    if (DosResolvePath(programPath, buf, cb))
+        return;
+    const std::string written = programPath ? programPath : "";
+    const std::size_t cch = std::min<std::size_t>(written.size(), cb - 1);
+    std::memcpy(buf, written.data(), cch);
+    buf[cch] = '\0';
+}

@@ -27,3 +27,8 @@ bool set_drive_default(char letter, const std::string& folder);
 // The same for the program's own code: copies the host path into buf (size cb, always
 // terminated) and returns 1, or 0 when the drive is unmapped or the result does not fit.
 int DosResolvePath(const char* programPath, char* buf, unsigned long cb);
+
+// A path as it is shown to the user (a field's default, a status line, a message): the host
+// path it resolves to, or the text as written when it does not resolve (an unmapped drive) or
+// the host path does not fit cb. buf is always terminated.
+void DosQueryShownPath(const char* programPath, char* buf, unsigned long cb);

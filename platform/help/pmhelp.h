@@ -9,6 +9,10 @@
 // lines up to the next ".panel" are its text, blank lines separating paragraphs; lines
 // starting with "#" before the first panel are comments. A library that cannot be opened or
 // holds no panel fails WinCreateHelpInstance with HMERR_OPEN_LIB_FILE in ulReturnCode.
+//
+// The library (its name found ignoring case) is looked for in the working folder, then in the
+// program's own folder, then in "quotara" under each folder of $XDG_DATA_DIRS (by default
+// /usr/local/share and /usr/share), and the first found is used.
 // Main thread only.
 #pragma once
 
@@ -36,3 +40,7 @@ constexpr ULONG CMIC_SHOW_PANEL_ID = 1;
 HWND WinCreateHelpInstance(HAB hab, HELPINIT* phinit);
 BOOL WinAssociateHelpInstance(HWND hwndHelp, HWND hwndFrame);
 BOOL WinDestroyHelpInstance(HWND hwndHelp);
+// The folders a help library is looked for in, in that order, as one line for the user
+// ("/home/u/run, /opt/quotara, /usr/share/quotara"), copied zero-terminated into pszText, cut to
+// cbText bytes; returns the length copied, without the zero.
+ULONG WinQueryHelpLibraryPlaces(PSZ pszText, ULONG cbText);

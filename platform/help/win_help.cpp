@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace platform::host {
 namespace {
@@ -147,18 +150,34 @@ MRESULT help_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM /*mp2*/) {
     return nullptr;
 }
 
+// Where a help library is looked for, in order: the working folder, the program's own folder
+// (as the installer puts it), then "quotara" in each data folder of the installed program.
+std::vector<std::string> library_folders() {
+    std::vector<std::string> folders{"."};
+    if (QCoreApplication::instance() != nullptr)
+        folders.push_back(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
+    const char* data_dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string list =
+        data_dirs != nullptr && *data_dirs != '\0' ? data_dirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        if (end > start)
+            folders.push_back(list.substr(start, end - start) + "/quotara");
+        start = end + 1;
+    }
+    return folders;
+}
+
 std::string find_library(const char* name) {
     if (name == nullptr || *name == '\0')
         return {};
-    std::string path = platform::resolve_path(name);
-    if (!path.empty() && QFileInfo::exists(QString::fromLocal8Bit(path.c_str())))
-        return path;
-    // Beside the program, as the installer puts it.
-    const QString beside =
-        QCoreApplication::applicationDirPath() + "/" + QString::fromLocal8Bit(name);
-    if (QCoreApplication::instance() != nullptr && QFileInfo::exists(beside))
-        return beside.toLocal8Bit().toStdString();
-    return path;
+    for (const std::string& folder : library_folders()) {
+        const std::string path =
+            platform::resolve_path(folder == "." ? std::string(name) : folder + "/" + name);
+        if (!path.empty() && QFileInfo(QString::fromLocal8Bit(path.c_str())).isFile())
+            return path;
+    }
+    return {};
 }
 
 } // namespace
@@ -276,4 +295,20 @@ BOOL WinDestroyHelpInstance(HWND hwndHelp) {
     if (is_gui_thread())
         delete instance->window.data();
     return TRUE;
+}
+
+ULONG WinQueryHelpLibraryPlaces(PSZ pszText, ULONG cbText) {
+    if (pszText == nullptr || cbText == 0)
+        return 0;
+    std::string places;
+    for (const std::string& folder : platform::host::library_folders()) {
+        std::error_code ec;
+        const std::string shown =
+            folder == "." ? std::filesystem::current_path(ec).string() : folder;
+        places += (places.empty() ? "" : ", ") + shown;
+    }
+    const std::size_t n = std::min<std::size_t>(places.size(), cbText - 1);
+    std::memcpy(pszText, places.data(), n);
+    pszText[n] = '\0';
+    return static_cast<ULONG>(n);
 }

@@ -167,11 +167,27 @@ std::optional<std::string> desktop_entry_text(const EntryFields& fields) {
     const auto icon = string_value(fields.icon);
     if (!name || name->empty() || !exec || !folder || !icon)
         return std::nullopt;
-    std::string text = "[Desktop Entry]\nType=Application\nName=" + *name + "\nExec=" + *exec +
-                       "\nPath=" + *folder + "\n";
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + *name + "\n";
+    // The optional keys, in the order they are written; empty ones are left out.
+    const auto add = [&text](const char* key, const std::string& value) {
+        const auto escaped = string_value(value);
+        if (!escaped)
+            return false;
+        if (!escaped->empty())
+            text += std::string(key) + "=" + *escaped + "\n";
+        return true;
+    };
+    if (!add("GenericName", fields.generic_name) || !add("Comment", fields.comment))
+        return std::nullopt;
+    text += "Exec=" + *exec + "\n";
+    if (!folder->empty())
+        text += "Path=" + *folder + "\n";
     if (!icon->empty())
         text += "Icon=" + *icon + "\n";
     text += "Terminal=false\n";
+    if (!add("Categories", fields.categories) || !add("Keywords", fields.keywords) ||
+        !add("StartupWMClass", fields.window_class))
+        return std::nullopt;
     return text;
 }
 

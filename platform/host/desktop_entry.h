@@ -36,8 +36,15 @@ std::optional<std::string> string_value(std::string_view text);
 struct EntryFields {
     std::string name;    // shown to the user
     std::string program; // host path of the program to start
-    std::string folder;  // host path of the folder it starts in
-    std::string icon;    // host path of its icon; empty for none
+    std::string folder;  // host path of the folder it starts in; empty: no Path key
+    std::string icon;    // host path of its icon, or its name in the icon theme; empty for none
+    // What the menu shows and searches besides the name; each left out when empty. Categories
+    // and keywords are ";"-separated lists ending with ";".
+    std::string generic_name;
+    std::string comment;
+    std::string categories;
+    std::string keywords;
+    std::string window_class; // StartupWMClass: the class the program's windows carry
 };
 // The whole entry text, or nullopt when a field cannot be carried.
 std::optional<std::string> desktop_entry_text(const EntryFields& fields);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 using namespace platform::host;
@@ -26,19 +27,21 @@ bool is_system(HINI hini) {
     return hini == HINI_PROFILE || hini == HINI_USERPROFILE || hini == HINI_SYSTEMPROFILE;
 }
 
-// A snapshot of the contents the handle names, or none for a bad handle.
-std::optional<ProfileData> contents_of(HINI hini) {
+// Calls read with the contents the handle names (under the file's lock), or returns none for
+// a bad handle.
+template <class Read>
+auto read_contents(HINI hini, Read read) -> std::optional<decltype(read(ProfileData{}))> {
     // The user's system settings hold nothing the program reads; the spooler's belong to the
     // system profile.
     if (hini == HINI_USERPROFILE)
-        return ProfileData{};
+        return read(ProfileData{});
     if (is_system(hini))
-        return system_profile();
+        return read(system_profile());
     auto open = profiles().get(hini);
     if (!open)
         return std::nullopt;
     std::lock_guard lock(open->file->mutex);
-    return open->file->data;
+    return read(*open->file->data);
 }
 
 // Names ended by zero bytes and one more zero byte.
@@ -102,12 +105,27 @@ struct Query {
 
 Query query(HINI hini, PCSZ app, PCSZ key) {
     Query q;
-    const auto data = contents_of(hini);
-    if (!data)
+    const auto found = read_contents(hini, [&](const ProfileData& data) {
+        bool is_list = false;
+        auto value = lookup(data, app, key, &is_list);
+        return std::make_pair(std::move(value), is_list);
+    });
+    if (!found)
         return q;
     q.is_handle = true;
-    q.found = lookup(*data, app, key, &q.is_list);
+    q.found = std::move(found->first);
+    q.is_list = found->second;
     return q;
+}
+
+// Copies text zero-terminated into buf, cut to cb bytes; the length copied.
+ULONG copy_text(const std::string& text, PSZ buf, ULONG cb) {
+    if (buf == nullptr || cb == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), cb - 1);
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+    return static_cast<ULONG>(n);
 }
 
 bool is_valid_name(PCSZ name) {
@@ -115,16 +133,14 @@ bool is_valid_name(PCSZ name) {
 }
 
 // Applies one change to the handle's file and writes it out.
-template <class Change> BOOL change_profile(HINI hini, Change change) {
+BOOL change_profile(HINI hini, const std::function<void(ProfileData&)>& change) {
     if (is_system(hini))
         return FALSE;
     auto open = profiles().get(hini);
     if (!open)
         return FALSE;
     std::lock_guard lock(open->file->mutex);
-    ProfileData next = open->file->data;
-    change(next);
-    return write_profile_file(*open->file, std::move(next)) ? TRUE : FALSE;
+    return write_profile_file(*open->file, change) ? TRUE : FALSE;
 }
 
 // A write: a null key removes the application, no value removes the key.
@@ -231,4 +247,20 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* data, ULONG 
     if (key == nullptr || data == nullptr)
         return write_value(hini, app, key, std::nullopt, false);
     return write_value(hini, app, key, std::string(static_cast<const char*>(data), cbData), false);
+}
+
+ULONG PrfQueryProfileDamage(HINI hini, PSZ pszText, ULONG cbText) {
+    std::string text;
+    if (auto open = profiles().get(hini)) {
+        std::lock_guard lock(open->file->mutex);
+        const ProfileDamage& damage = open->file->damage;
+        if (damage.is_damaged)
+            text = open->file->path + ", line " + std::to_string(damage.first_bad_line) + ": " +
+                   damage.first_problem;
+    }
+    return copy_text(text, pszText, cbText);
+}
+
+ULONG PrfQueryLastErrorText(PSZ pszText, ULONG cbText) {
+    return copy_text(last_profile_error(), pszText, cbText);
 }

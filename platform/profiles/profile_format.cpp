@@ -5,6 +5,53 @@
 #include <optional>
 
 namespace platform::host {
+
+inline std::string_view name_of(const ProfileEntry& entry) {
+    return entry.key;
+}
+
+inline std::string_view name_of(const ProfileApp& app) {
+    return app.name;
+}
+
+template <class Item>
+std::size_t ProfileIndex::find(const std::vector<Item>& items, std::string_view name) const {
+    if (m_slots.empty())
+        return npos;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = m_slots[slot];
+        if (held == 0)
+            return npos;
+        if (name_of(items[held - 1]) == name)
+            return held - 1;
+    }
+}
+
+template <class Item> void ProfileIndex::add(const std::vector<Item>& items, std::size_t position) {
+    if ((m_count + 1) * 2 > m_slots.size()) { // at most half full, so that probes stay short
+        rebuild(items, position + 1);
+        return;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(name_of(items[position])) & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
+    ++m_count;
+}
+
+template <class Item>
+void ProfileIndex::rebuild(const std::vector<Item>& items, std::size_t count) {
+    std::size_t size = 16;
+    while (size < count * 2 + 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_count = 0;
+    for (std::size_t i = 0; i < std::min(count, items.size()); ++i)
+        add(items, i);
+}
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -83,7 +130,17 @@ std::string_view trim(std::string_view s) {
 // is 0). On success pos is just past the terminator.
 std::optional<std::string> unescape(std::string_view s, std::size_t& pos, char terminator,
                                     std::string& problem) {
-    std::string out;
+    // Most names and texts hold no escape: their plain run is taken in one piece.
+    std::size_t plain = pos;
+    while (plain < s.size()) {
+        const auto c = static_cast<unsigned char>(s[plain]);
+        if ((terminator != 0 && c == static_cast<unsigned char>(terminator)) || c == '\\' ||
+            c < 0x20 || c >= 0x7F)
+            break;
+        ++plain;
+    }
+    std::string out(s.substr(pos, plain - pos));
+    pos = plain;
     while (pos < s.size()) {
         const char c = s[pos++];
         if (terminator != 0 && c == terminator)
@@ -170,7 +227,14 @@ std::optional<std::string> parse_name(std::string_view text, std::string& proble
 struct Value {
     std::string bytes;
     bool is_text;
+    std::string comment; // a "#" comment after the value, with the blanks before it
 };
+
+// Nothing, or a comment.
+bool is_comment(std::string_view rest) {
+    const std::string_view text = trim(rest);
+    return text.empty() || text.front() == '#';
+}
 
 std::optional<Value> parse_value(std::string_view text, std::string& problem) {
     if (!text.empty() && text.front() == '"') {
@@ -178,14 +242,23 @@ std::optional<Value> parse_value(std::string_view text, std::string& problem) {
         auto bytes = unescape(text, pos, '"', problem);
         if (!bytes)
             return std::nullopt;
-        if (!trim(text.substr(pos)).empty()) {
+        const std::string_view rest = text.substr(pos);
+        if (!is_comment(rest)) {
             problem = "text after the closing quote";
             return std::nullopt;
         }
-        return Value{std::move(*bytes), true};
+        return Value{std::move(*bytes), true, std::string(rest)};
     }
     if (text.substr(0, 4) == "hex:") {
-        const std::string_view digits = trim(text.substr(4));
+        std::string_view digits = text.substr(4);
+        std::string_view rest;
+        if (const std::size_t hash = digits.find('#'); hash != std::string_view::npos) {
+            rest = digits.substr(hash);
+            digits = digits.substr(0, hash);
+        }
+        const std::size_t cut = digits.find_last_not_of(" \t") + 1; // npos + 1 is 0
+        rest = text.substr(4 + cut, digits.size() - cut + rest.size());
+        digits = trim(digits.substr(0, cut));
         if (digits.size() % 2 != 0) {
             problem = "odd number of hex digits";
             return std::nullopt;
@@ -200,19 +273,90 @@ std::optional<Value> parse_value(std::string_view text, std::string& problem) {
             }
             bytes += static_cast<char>(hi * 16 + lo);
         }
-        return Value{std::move(bytes), false};
+        return Value{std::move(bytes), false, std::string(rest)};
     }
     problem = "value is neither quoted text nor hex:";
     return std::nullopt;
 }
 
+void prepend_lines(std::vector<std::string>& to, std::vector<std::string> lines) {
+    if (lines.empty())
+        return;
+    lines.insert(lines.end(), std::make_move_iterator(to.begin()),
+                 std::make_move_iterator(to.end()));
+    to = std::move(lines);
+}
+
+void append_lines(std::vector<std::string>& to, std::vector<std::string>& lines) {
+    to.insert(to.end(), std::make_move_iterator(lines.begin()),
+              std::make_move_iterator(lines.end()));
+    lines.clear();
+}
+
+// The comment and blank lines of an application, in file order, without its own line.
+std::vector<std::string> lines_of(ProfileApp& app) {
+    std::vector<std::string> lines = std::move(app.lines_before);
+    for (ProfileEntry& entry : app.entries)
+        append_lines(lines, entry.lines_before);
+    append_lines(lines, app.lines_after);
+    return lines;
+}
+
+// Sets a key of app, keeping the lines above the key's line with it.
+void set_entry(ProfileApp& app, std::string_view key, std::string value, bool is_text,
+               std::string comment, std::vector<std::string> lines_before) {
+    if (const std::size_t at = app.index.find(app.entries, key); at != ProfileIndex::npos) {
+        ProfileEntry& entry = app.entries[at];
+        entry.value = std::move(value);
+        entry.is_text = is_text;
+        entry.comment = std::move(comment);
+        append_lines(entry.lines_before, lines_before);
+        return;
+    }
+    app.entries.push_back(ProfileEntry{std::string(key), std::move(value), is_text,
+                                       std::move(comment), std::move(lines_before)});
+    app.index.add(app.entries, app.entries.size() - 1);
+}
+
+// Indexes the keys of a freshly read application; a key given twice keeps the later value in
+// the first one's place.
+void build_index(ProfileApp& app) {
+    app.index.rebuild(std::vector<ProfileEntry>{}, app.entries.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < app.entries.size(); ++i) {
+        ProfileEntry& entry = app.entries[i];
+        if (const std::size_t at = app.index.find(app.entries, entry.key);
+            at != ProfileIndex::npos) {
+            ProfileEntry& first = app.entries[at];
+            first.value = std::move(entry.value);
+            first.is_text = entry.is_text;
+            first.comment = std::move(entry.comment);
+            append_lines(first.lines_before, entry.lines_before);
+            continue;
+        }
+        if (kept != i)
+            app.entries[kept] = std::move(entry);
+        app.index.add(app.entries, kept++);
+    }
+    app.entries.resize(kept);
+}
+
+ProfileApp& add_app(ProfileData& data, std::string_view name, std::vector<std::string> lines) {
+    data.apps.push_back(ProfileApp{std::string(name), {}, {}, std::move(lines), {}, {}});
+    data.index.add(data.apps, data.apps.size() - 1);
+    return data.apps.back();
+}
+
 } // namespace
 
+const ProfileEntry* ProfileApp::find(std::string_view key) const {
+    const std::size_t at = index.find(entries, key);
+    return at == ProfileIndex::npos ? nullptr : &entries[at];
+}
+
 ProfileApp* ProfileData::find_app(std::string_view name) {
-    for (ProfileApp& app : apps)
-        if (app.name == name)
-            return &app;
-    return nullptr;
+    const std::size_t at = index.find(apps, name);
+    return at == ProfileIndex::npos ? nullptr : &apps[at];
 }
 
 const ProfileApp* ProfileData::find_app(std::string_view name) const {
@@ -221,27 +365,16 @@ const ProfileApp* ProfileData::find_app(std::string_view name) const {
 
 const ProfileEntry* ProfileData::find(std::string_view app, std::string_view key) const {
     const ProfileApp* found = find_app(app);
-    if (found == nullptr)
-        return nullptr;
-    for (const ProfileEntry& entry : found->entries)
-        if (entry.key == key)
-            return &entry;
-    return nullptr;
+    return found == nullptr ? nullptr : found->find(key);
 }
 
 void ProfileData::set(std::string_view app, std::string_view key, std::string value, bool is_text) {
     ProfileApp* target = find_app(app);
-    if (target == nullptr) {
-        apps.push_back(ProfileApp{std::string(app), {}});
-        target = &apps.back();
-    }
-    for (ProfileEntry& entry : target->entries)
-        if (entry.key == key) {
-            entry.value = std::move(value);
-            entry.is_text = is_text;
-            return;
-        }
-    target->entries.push_back(ProfileEntry{std::string(key), std::move(value), is_text});
+    if (target == nullptr) // a new application stands apart from the one above it
+        target = &add_app(*this, app,
+                          apps.empty() ? std::vector<std::string>{} : std::vector<std::string>{""});
+    const ProfileEntry* old = target->find(key);
+    set_entry(*target, key, std::move(value), is_text, old ? old->comment : std::string(), {});
 }
 
 bool ProfileData::remove_key(std::string_view app, std::string_view key) {
@@ -249,28 +382,40 @@ bool ProfileData::remove_key(std::string_view app, std::string_view key) {
     if (target == nullptr)
         return false;
     auto& entries = target->entries;
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [&](const ProfileEntry& e) { return e.key == key; });
-    if (it == entries.end())
+    const std::size_t at = target->index.find(entries, key);
+    if (at == ProfileIndex::npos)
         return false;
-    entries.erase(it);
+    // Its comment lines stay where they stood: above whatever follows.
+    if (at + 1 < entries.size())
+        prepend_lines(entries[at + 1].lines_before, std::move(entries[at].lines_before));
+    else
+        prepend_lines(target->lines_after, std::move(entries[at].lines_before));
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    target->index.rebuild(entries, entries.size());
     if (entries.empty()) // an application lives only as long as it has keys
         remove_app(app);
     return true;
 }
 
 bool ProfileData::remove_app(std::string_view app) {
-    const auto it =
-        std::find_if(apps.begin(), apps.end(), [&](const ProfileApp& a) { return a.name == app; });
-    if (it == apps.end())
+    const std::size_t at = index.find(apps, app);
+    if (at == ProfileIndex::npos)
         return false;
-    apps.erase(it);
+    std::vector<std::string> lines = lines_of(apps[at]);
+    if (at + 1 < apps.size())
+        prepend_lines(apps[at + 1].lines_before, std::move(lines));
+    else
+        prepend_lines(lines_after, std::move(lines));
+    apps.erase(apps.begin() + static_cast<std::ptrdiff_t>(at));
+    index.rebuild(apps, apps.size());
     return true;
 }
 
 ProfileParse parse_profile(std::string_view text) {
     ProfileParse result;
-    std::optional<std::string> app; // the current application; none after a bad header
+    ProfileData& data = result.data;
+    ProfileApp* app = nullptr;        // the current application; none after a bad header
+    std::vector<std::string> pending; // comment and blank lines not yet placed
     std::size_t line_number = 0;
     auto bad = [&](const std::string& problem) {
         ++result.bad_lines;
@@ -284,13 +429,15 @@ ProfileParse parse_profile(std::string_view text) {
         ++line_number;
         const std::size_t end = text.find('\n', start);
         const bool is_cut = end == std::string_view::npos;
-        std::string_view line = text.substr(start, is_cut ? std::string_view::npos : end - start);
+        std::string_view raw = text.substr(start, is_cut ? std::string_view::npos : end - start);
         start = is_cut ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line = trim(line);
-        if (line.empty() || line.front() == '#')
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') {
+            pending.emplace_back(raw);
             continue;
+        }
         if (is_cut) {
             // The writer ends every line; a last line without its end was cut short.
             bad("last line cut short");
@@ -300,18 +447,25 @@ ProfileParse parse_profile(std::string_view text) {
         if (line.front() == '[') {
             std::size_t pos = 1;
             auto name = unescape(line, pos, ']', problem);
-            if (name && !trim(line.substr(pos)).empty())
+            const std::string_view rest = name ? line.substr(pos) : std::string_view();
+            if (name && !is_comment(rest))
                 problem = "text after the application name";
             else if (name && name->empty())
                 problem = "empty application name";
             else if (name && name->find('\0') != std::string::npos)
                 problem = "zero byte in a name";
             if (!name || !problem.empty()) {
-                app.reset();
+                app = nullptr;
                 bad(problem);
                 continue;
             }
-            app = std::move(*name);
+            // A repeated application line joins the first; its comment lines go to the next key.
+            app = data.find_app(*name);
+            if (app == nullptr) {
+                app = &add_app(data, *name, std::move(pending));
+                app->comment = std::string(rest);
+                pending.clear();
+            }
             continue;
         }
         const std::size_t equals = find_equals(line);
@@ -319,7 +473,7 @@ ProfileParse parse_profile(std::string_view text) {
             bad("no \"=\" in the line");
             continue;
         }
-        if (!app) {
+        if (app == nullptr) {
             bad("key outside an application");
             continue;
         }
@@ -333,22 +487,34 @@ ProfileParse parse_profile(std::string_view text) {
             bad(problem);
             continue;
         }
-        result.data.set(*app, *key, std::move(value->bytes), value->is_text);
+        app->entries.push_back(ProfileEntry{std::move(*key), std::move(value->bytes),
+                                            value->is_text, std::move(value->comment),
+                                            std::move(pending)});
+        pending.clear();
     }
+    data.lines_after = std::move(pending);
+    for (ProfileApp& read : data.apps)
+        build_index(read);
     return result;
 }
 
 std::string format_profile(const ProfileData& data) {
     std::string out;
-    for (const ProfileApp& app : data.apps) {
-        if (app.entries.empty())
-            continue;
-        if (!out.empty())
+    auto put_lines = [&](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            out += line;
             out += '\n';
+        }
+    };
+    for (const ProfileApp& app : data.apps) {
+        put_lines(app.lines_before);
         out += '[';
         out += escape_name(app.name);
-        out += "]\n";
+        out += ']';
+        out += app.comment;
+        out += '\n';
         for (const ProfileEntry& entry : app.entries) {
+            put_lines(entry.lines_before);
             out += escape_name(entry.key);
             out += " = ";
             if (entry.is_text) {
@@ -362,9 +528,12 @@ std::string format_profile(const ProfileData& data) {
                     out += kHexDigits[c & 0xF];
                 }
             }
+            out += entry.comment;
             out += '\n';
         }
+        put_lines(app.lines_after);
     }
+    put_lines(data.lines_after);
     return out;
 }
 

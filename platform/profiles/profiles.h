@@ -26,8 +26,11 @@ constexpr HINI HINI_PROFILE = 0xFFFFFFFFu;
 constexpr HINI HINI_USERPROFILE = 0xFFFFFFFEu;
 constexpr HINI HINI_SYSTEMPROFILE = 0xFFFFFFFDu;
 
-// Opens (creating it when missing, as named) the profile file; the name may be a program path
-// (drive letter, backslashes) and an existing file is found ignoring case. 0 on failure.
+// Opens the profile file; the name may be a program path (drive letter, backslashes) and an
+// existing file is found ignoring case. A missing file opens empty and is created, as named, by
+// the first write; nothing is created for reading. Another program's lock is waited for at most
+// 10 s; then the profile reads as empty and its writes fail (until the other program lets go).
+// 0 on failure (the reason is in PrfQueryLastErrorText).
 HINI PrfOpenProfile(HAB hab, PCSZ fileName);
 // FALSE when hini is not an open profile.
 BOOL PrfCloseProfile(HINI hini);
@@ -47,7 +50,16 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ app, PCSZ key, PVOID buf, ULONG* pcbBuf
 BOOL PrfQueryProfileSize(HINI hini, PCSZ app, PCSZ key, ULONG* pcbData);
 
 // Writes a text value. A null text deletes the key; a null key deletes the whole application.
-// Returns TRUE when the file on disk holds the change.
+// Returns TRUE when the file on disk holds the change; on FALSE the file is as it was and the
+// reason is in PrfQueryLastErrorText.
 BOOL PrfWriteProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ text);
 // Writes cbData bytes of binary data. Null data deletes the key; a null key the application.
 BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* data, ULONG cbData);
+
+// The reason the calling thread's last failed open or write gave, as one line for the user that
+// names the file ("FILE: why"), copied zero-terminated into pszText, cut to cbText bytes;
+// returns the length copied, without the zero (0 when none failed).
+ULONG PrfQueryLastErrorText(PSZ pszText, ULONG cbText);
+// Where the open profile file is damaged, as one line for the user ("FILE, line N: what was
+// wrong"), copied as above; 0 when it is sound (or once a write has replaced it).
+ULONG PrfQueryProfileDamage(HINI hini, PSZ pszText, ULONG cbText);

@@ -7,6 +7,9 @@
 #include "handle_table.h"
 #include "paths.h"
 
+#include <QImage>
+#include <QImageReader>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,6 +38,16 @@ struct ProgramObject {
 HandleTable<ProgramObject>& objects() {
     static HandleTable<ProgramObject> table;
     return table;
+}
+
+// What WinSetObjectDetails gave, copied.
+struct Details {
+    std::mutex mutex;
+    std::string generic_name, comment, categories, keywords, window_class;
+};
+Details& details() {
+    static Details all;
+    return all;
 }
 
 std::string home_folder() {
@@ -98,12 +112,79 @@ std::string host_path(const std::string& program_path) {
     return path;
 }
 
+// The user's icon theme, and its folder for icons of the given size.
+fs::path theme_folder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const fs::path data_folder =
+        data && data[0] == '/' ? fs::path(data) : fs::path(home_folder()) / ".local/share";
+    return data_folder / "icons/hicolor";
+}
+fs::path theme_icon_folder(int width, int height) {
+    return theme_folder() / (std::to_string(width) + "x" + std::to_string(height)) / "apps";
+}
+
+// The theme icon an entry names (an Icon value that is a name, not a path), or empty.
+std::string theme_icon_of(const fs::path& entry) {
+    std::ifstream in(entry);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Icon=", 0) == 0 && line.find('/') == std::string::npos)
+            return line.substr(5);
+    return {};
+}
+
+// Removes the PNGs of that name that install_theme_icon put into the user's icon theme.
+void remove_theme_icon(const std::string& name) {
+    std::error_code ec;
+    for (fs::directory_iterator it(theme_folder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        fs::remove(it->path() / "apps" / (name + ".png"), ignored);
+    }
+}
+
+// Puts the icon file into the user's icon theme as a PNG named after the file (lower case,
+// without its extension) and answers that name; empty when it cannot be read or written.
+std::string install_theme_icon(const std::string& icon_path) {
+    QImageReader reader(QString::fromLocal8Bit(icon_path.c_str()));
+    const QImage image = reader.read();
+    std::string name = fs::path(icon_path).stem().string();
+    for (char& c : name)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (image.isNull() || name.empty() || image.width() != image.height())
+        return {};
+    const fs::path folder = theme_icon_folder(image.width(), image.height());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path target = folder / (name + ".png");
+    const fs::path temp = folder / ("." + name + ".png.new");
+    if (!image.save(QString::fromLocal8Bit(temp.c_str()), "PNG")) {
+        fs::remove(temp, ec);
+        return {};
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return {};
+    }
+    return name;
+}
+
 bool is_there(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 } // namespace
+
+void WinSetObjectDetails(const OBJECTDETAILS* pdetails) {
+    const auto text = [](PCSZ psz) { return std::string(psz ? psz : ""); };
+    Details& given = details();
+    std::lock_guard lock(given.mutex);
+    given.generic_name = pdetails ? text(pdetails->pszGenericName) : std::string();
+    given.comment = pdetails ? text(pdetails->pszComment) : std::string();
+    given.categories = pdetails ? text(pdetails->pszCategories) : std::string();
+    given.keywords = pdetails ? text(pdetails->pszKeywords) : std::string();
+    given.window_class = pdetails ? text(pdetails->pszWindowClass) : std::string();
+}
 
 HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, ULONG flags) {
     if (!className || !title || !setup || !location || std::strcmp(className, "WPProgram") != 0 ||
@@ -117,7 +198,20 @@ HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setup, PCSZ location, U
     fields.program = host_path(parts.program);
     fields.folder = parts.startup_folder.empty() ? fs::path(fields.program).parent_path().string()
                                                  : host_path(parts.startup_folder);
-    fields.icon = parts.icon.empty() ? std::string() : host_path(parts.icon);
+    if (!parts.icon.empty()) {
+        const std::string icon = host_path(parts.icon);
+        const std::string theme_name = install_theme_icon(icon);
+        fields.icon = theme_name.empty() ? icon : theme_name;
+    }
+    {
+        Details& given = details();
+        std::lock_guard lock(given.mutex);
+        fields.generic_name = given.generic_name;
+        fields.comment = given.comment;
+        fields.categories = given.categories;
+        fields.keywords = given.keywords;
+        fields.window_class = given.window_class;
+    }
     const auto text = desktop_entry_text(fields);
     const std::string file_name = entry_file_name(title);
     if (!text || file_name.empty() || fields.program.empty() || fields.folder.empty())
@@ -181,11 +275,14 @@ BOOL WinDestroyObject(HOBJECT hobject) {
         return FALSE;
     bool is_removed = true;
     std::error_code ec;
+    const std::string icon = theme_icon_of(applications_path() / object->file_name);
     fs::remove(applications_path() / object->file_name, ec);
     is_removed = is_removed && !ec;
     if (const auto desktop = desktop_path()) {
         fs::remove(*desktop / object->file_name, ec);
         is_removed = is_removed && !ec;
     }
+    if (!icon.empty())
+        remove_theme_icon(icon);
     return is_removed ? TRUE : FALSE;
 }

@@ -151,7 +151,19 @@ void ScriptedUser::clear() {
     m_font_dialogs.clear();
 }
 
+void ScriptedUser::while_box_waits(std::function<void(const SeenBox&)> look) {
+    std::lock_guard lock(m_mutex);
+    m_box_look = std::move(look);
+}
+
 ULONG ScriptedUser::on_box(const SeenBox& box) {
+    std::function<void(const SeenBox&)> look;
+    {
+        std::lock_guard lock(m_mutex);
+        look = m_box_look;
+    }
+    if (look)
+        look(box);
     std::lock_guard lock(m_mutex);
     m_boxes.push_back(box);
     if (!m_answers.empty()) {

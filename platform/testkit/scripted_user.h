@@ -44,6 +44,8 @@ class ScriptedUser {
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     void answer_next(ULONG mbid); // queued in order
+    // Called with every box while it waits for its answer, on the box's thread (null: none).
+    void while_box_waits(std::function<void(const SeenBox&)> look);
     std::vector<SeenBox> boxes() const;
     std::vector<std::string> texts() const;
     void clear();
@@ -65,6 +67,7 @@ class ScriptedUser {
     mutable std::mutex m_mutex;
     std::vector<SeenBox> m_boxes;
     std::vector<ULONG> m_answers;
+    std::function<void(const SeenBox&)> m_box_look;
     void on_dialog(HWND dialog);
     std::deque<DialogScript> m_dialog_scripts;
     std::vector<SeenDialog> m_dialogs;

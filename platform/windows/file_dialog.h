@@ -1,4 +1,6 @@
-// The standard file dialog: an open dialog for one file or several, shown modally to its owner
+// The standard file dialog: an open dialog for one file or several, or a save-as dialog for
+// one file (which may not exist yet; an existing one is replaced only once the user has said
+// so in the dialog), shown modally to its owner
 // while the calling thread's other messages keep being dispatched (as WinProcessDlg does). It
 // is the host toolkit's own file dialog in its non-native form, so it looks the same on every
 // desktop; the program supplies the title, the OK button's text, the initial folder and mask,
@@ -42,13 +44,14 @@ constexpr ULONG CCHMAXPATH = 260;
 // An array of text pointers; (*papsz)[i] is the i-th name.
 using PAPSZ = PSZ (*)[];
 
-constexpr ULONG FDS_CENTER = 0x00000001;      // centred on the owner (on the screen without one)
-constexpr ULONG FDS_HELPBUTTON = 0x00000008;  // a Help button that sends WM_HELP
-constexpr ULONG FDS_OPEN_DIALOG = 0x00000100; // required: the layer has open dialogs only
-constexpr ULONG FDS_MULTIPLESEL = 0x00000400; // several files may be chosen
+constexpr ULONG FDS_CENTER = 0x00000001;        // centred on the owner (on the screen without one)
+constexpr ULONG FDS_HELPBUTTON = 0x00000008;    // a Help button that sends WM_HELP
+constexpr ULONG FDS_OPEN_DIALOG = 0x00000100;   // one of the two is required
+constexpr ULONG FDS_SAVEAS_DIALOG = 0x00000200; // one file, to be written
+constexpr ULONG FDS_MULTIPLESEL = 0x00000400;   // several files may be chosen
 
 constexpr LONG FDS_SUCCESSFUL = 0;
-constexpr LONG FDS_ERR_INVALID_PARAMETER = 1; // no record, a short cbSize, or not an open dialog
+constexpr LONG FDS_ERR_INVALID_PARAMETER = 1; // no record, a short cbSize, no dialog kind
 constexpr LONG FDS_ERR_NO_GUI = 2;
 constexpr LONG FDS_ERR_PATH_TOO_LONG = 3;
 

@@ -93,9 +93,15 @@ QFileDialog* make_view(HWND hwnd, const FILEDLG& fild, const FileDialogPlace& pl
     auto* view = new QFileDialog(owner);
     view->setProperty(kWindowProperty, static_cast<uint>(hwnd));
     view->setOption(QFileDialog::DontUseNativeDialog);
-    view->setAcceptMode(QFileDialog::AcceptOpen);
-    view->setFileMode((fild.fl & FDS_MULTIPLESEL) ? QFileDialog::ExistingFiles
-                                                  : QFileDialog::ExistingFile);
+    if (fild.fl & FDS_SAVEAS_DIALOG) {
+        // Qt's save dialog asks before it lets an existing file be chosen.
+        view->setAcceptMode(QFileDialog::AcceptSave);
+        view->setFileMode(QFileDialog::AnyFile);
+    } else {
+        view->setAcceptMode(QFileDialog::AcceptOpen);
+        view->setFileMode((fild.fl & FDS_MULTIPLESEL) ? QFileDialog::ExistingFiles
+                                                      : QFileDialog::ExistingFile);
+    }
     view->setWindowTitle(QString::fromLocal8Bit(fild.pszTitle != nullptr ? fild.pszTitle : ""));
     view->setLabelText(
         QFileDialog::Accept,
@@ -152,7 +158,10 @@ HWND WinFileDlg(HWND /*hwndParent*/, HWND hwndOwner, FILEDLG* pfild) {
     pfild->papszFQFilename = nullptr;
     pfild->ulFQFCount = 0;
     pfild->lReturn = 0;
-    if (pfild->cbSize < sizeof(FILEDLG) || !(pfild->fl & FDS_OPEN_DIALOG)) {
+    const bool is_one_kind =
+        ((pfild->fl & FDS_OPEN_DIALOG) != 0) != ((pfild->fl & FDS_SAVEAS_DIALOG) != 0);
+    if (pfild->cbSize < sizeof(FILEDLG) || !is_one_kind ||
+        ((pfild->fl & FDS_SAVEAS_DIALOG) && (pfild->fl & FDS_MULTIPLESEL))) {
         pfild->lSRC = FDS_ERR_INVALID_PARAMETER;
         return 0;
     }

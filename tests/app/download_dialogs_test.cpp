@@ -66,19 +66,20 @@ TEST_F(DownloadDialogs, SetDownloadOffersDefaultsThenTheValuesTypedLast) {
         hands.click(DID_CANCEL);
     });
     EXPECT_EQ(seen.title, "Set Download");
+    // The paths are shown as the system names them ("c:" is the home folder here, which has
+    // no prodigy folder, so the rest stays as written).
+    const std::string home = m_folder.path().string();
+    const std::string key_file = home + "/prodigy/keytxt.txt";
+    const std::string prodigy = home + "/prodigy/prodigy.exe";
     const struct {
         USHORT id;
-        const char* text;
+        std::string text;
         int limit;
     } fields[] = {
-        {IDC_DLHOUR, "16", 2},
-        {IDC_DLMINUTE, "35", 2},
-        {IDC_DLDAY, "01", 2},
-        {IDC_DLMONTH, "01", 2},
-        {IDC_DLYEAR, "1993", 4},
-        {IDC_DLKEYFILE, "c:\\prodigy\\keytxt.txt", 127},
-        {IDC_DLPATH, "c:\\prodigy\\prodigy.exe", 127},
-        {IDC_DLCOMMAND, pszDefaultDLCommand, 128},
+        {IDC_DLHOUR, "16", 2},      {IDC_DLMINUTE, "35", 2},
+        {IDC_DLDAY, "01", 2},       {IDC_DLMONTH, "01", 2},
+        {IDC_DLYEAR, "1993", 4},    {IDC_DLKEYFILE, key_file, 127},
+        {IDC_DLPATH, prodigy, 127}, {IDC_DLCOMMAND, pszDefaultDLCommand, 128},
     };
     for (const auto& f : fields) {
         ASSERT_NE(seen.control(f.id), nullptr) << f.id;

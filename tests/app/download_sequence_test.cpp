@@ -295,3 +295,28 @@ TEST_F(DownloadSequence, ASessionLimitOutOfRangeCountsAsSixtyMinutes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DownloadSequence, AKeyFileThatCannotBeOpenedIsNamedInItsLinuxForm) {
+    start_with(QUOTARA_SESSION_PROBE);
+    add_entry(15, 0, "c:\\prodigy\\nokeys.txt", "");
+    command(IDM_STARTAUTODL);
+    ASSERT_TRUE(testkit::pump_until([] { return DLIsArmed(); }));
+    next_arm_check();
+    ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
+    wait_probe_ready();
+    advance(kDelayMs);
+    settle();
+    advance(kDelayMs);
+    ASSERT_TRUE(wait_phase(DLPHASE_LOADING));
+    advance(kDelayMs);
+    const std::string expected =
+        "Could not open file: " + (m_folder.path() / "prodigy/nokeys.txt").string();
+    ASSERT_TRUE(testkit::pump_until([&] {
+        const auto texts = box_texts();
+        return std::find(texts.begin(), texts.end(), expected) != texts.end();
+    })) << ::testing::PrintToString(box_texts());
+}
+
+} // namespace

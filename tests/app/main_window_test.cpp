@@ -86,7 +86,7 @@ TEST_F(MainWindow, MenusHoldTheirItemsInOrder) {
     } expected[] = {
         {0,
          {IDM_FILE, IDM_DOWNLOAD, IDM_CHART, IDM_HARDWARE, IDM_PORTFOLIO, IDM_OPTIONS, IDM_HELP}},
-        {IDM_FILE, {IDM_PRINT}},
+        {IDM_FILE, {IDM_PRINT, IDM_EXPORT}},
         {IDM_DOWNLOAD, {293, 294, 0, 276, 0, 270, 277}},
         {IDM_SETAUTODL, {273, 274, 275}},
         {IDM_CHART, {234, 0, 236, 237, 238, 0, 232}},
@@ -182,19 +182,33 @@ TEST_F(MainWindow, ClockCommandSetsThePictureUpAgain) {
     EXPECT_TRUE(wait_for_picture());
 }
 
-TEST_F(MainWindow, CtrlWithPOrShiftPDoesNothingWithoutAPrinter) {
-    // Both keys give command 212, whose item is disabled with no default queue: nothing runs.
+TEST_F(MainWindow, CtrlWithPOrShiftPSaysWhyNothingPrintsWithoutAPrinter) {
+    // The item stays disabled with no default queue; each key says why nothing prints.
     testkit::press_key(Parm.hwndFrame, 'p', AF_CONTROL, false);
     testkit::press_key(Parm.hwndFrame, 'P', AF_CONTROL | AF_SHIFT, false);
-    command(IDM_VECTORONLY); // handled after the keys
-    EXPECT_EQ(flVectorOnly, 0u);
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 2; }));
+    for (const auto& box : m_user.boxes()) {
+        EXPECT_EQ(box.text, "There is no default printer queue with a printer driver.");
+        EXPECT_EQ(box.caption, "Quotara");
+        EXPECT_EQ(box.buttons(), MB_OK);
+    }
+    EXPECT_TRUE(item(IDM_PRINT).disabled);
     EXPECT_FALSE(Parm.fPrinting);
-    EXPECT_TRUE(m_user.boxes().empty());
+    // The menu item itself still does nothing while it is disabled.
+    testkit::choose_menu_item(Parm.hwndFrame, IDM_PRINT);
+    command(IDM_VECTORONLY); // handled after the choice
+    EXPECT_EQ(m_user.boxes().size(), 2u);
 }
 
-TEST_F(MainWindow, F3EndsTheMessageLoop) {
-    testkit::press_key(Parm.hwndFrame, VK_F3, 0, true);
-    MainLoop(); // returns when the quit message arrives; the watchdog guards a hang
+TEST_F(MainWindow, F3AndCtrlQEndTheMessageLoop) {
+    for (const bool is_f3 : {true, false}) {
+        if (is_f3)
+            testkit::press_key(Parm.hwndFrame, VK_F3, 0, true);
+        else
+            testkit::press_key(Parm.hwndFrame, 'q', AF_CONTROL, false);
+        MainLoop(); // returns when the quit message arrives; the watchdog guards a hang
+        testkit::reset_quit_seen();
+    }
     EXPECT_TRUE(m_user.boxes().empty());
 }
 

@@ -182,11 +182,15 @@ TEST_F(Printing, PrintingIsOfferedOnlyWithADefaultQueueThatHasADriver) {
     ASSERT_TRUE(m_cups->add_pdf_queue(other_queue));
     start_program(); // no default destination
     EXPECT_TRUE(print_item().disabled);
+    // The keys say why nothing prints; the item stays disabled.
     press_ctrl_p();
     testkit::press_key(Parm.hwndFrame, 'P', AF_CONTROL | AF_SHIFT, false);
     handle_what_is_posted();
     EXPECT_FALSE(Parm.fPrinting);
-    EXPECT_TRUE(m_user.boxes().empty());
+    ASSERT_EQ(m_user.boxes().size(), 2u);
+    EXPECT_EQ(m_user.boxes()[0].text, "There is no default printer queue with a printer driver.");
+    EXPECT_TRUE(print_item().disabled);
+    m_user.clear();
 
     ASSERT_TRUE(m_cups->set_default("Quotara_Raw"));
     ASSERT_TRUE(testkit::open_pulldown(Parm.hwndFrame, IDM_FILE));
@@ -203,6 +207,15 @@ TEST_F(Printing, PrintingIsOfferedOnlyWithADefaultQueueThatHasADriver) {
     press_ctrl_p();
     ASSERT_TRUE(wait_for_jobs(other_queue, 1));
     EXPECT_EQ(m_cups->job_count(long_queue), 0);
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+TEST_F(Printing, CtrlPFindsAQueueThatCameSinceTheMenuWasSetUp) {
+    start_program(); // no default destination yet
+    EXPECT_TRUE(print_item().disabled);
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    press_ctrl_p();
+    ASSERT_TRUE(wait_for_jobs(long_queue, 1));
     EXPECT_TRUE(m_user.boxes().empty());
 }
 

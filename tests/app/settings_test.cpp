@@ -2,6 +2,8 @@
 // settings load, damaged profiles, and the symbol dialogs' lists.
 #include "controls.h"
 #include "dialogs.h"
+#include "host/profile_file.h"
+#include "lock_holder.h"
 #include "logo.h"
 #include "main_window.h"
 #include "profiles.h"
@@ -10,6 +12,11 @@
 #include "running_program.h"
 #include "track_data.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -118,6 +125,83 @@ TEST_F(Settings, DamagedProfileEntriesCountAsAbsent) {
     EXPECT_NE(diagnostics.find("QUOTARA_SHOW_LOGO"), std::string::npos);
 }
 
+// While another program holds the profile, a write fails: the box says so once a run (the
+// program's title, a warning icon, the file and the reason), standard error every time, and the
+// check mark shows what is stored.
+TEST_F(Settings, AFailedWriteIsReportedOnceInABoxAndTheMenuFollowsWhatIsStored) {
+    m_folder.write("quotara.ini", "[Quotara]\nQUOTARA_SHOW_LOGO = hex:00000000\n");
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    platform::host::set_profile_lock_wait(std::chrono::milliseconds(200));
+    testkit::LockHolder holder(m_folder.path() / "quotara.ini");
+    ASSERT_TRUE(holder.is_holding());
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_SHOWLOGO));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(fShowLogo, 0);
+        EXPECT_FALSE(testkit::menu_item(Parm.hwndFrame, IDM_SHOWLOGO).checked);
+    }
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_user.boxes().size(), 1u);
+    const testkit::SeenBox box = m_user.boxes()[0];
+    EXPECT_EQ(box.caption, "Quotara");
+    EXPECT_EQ(box.icon(), MB_WARNING);
+    EXPECT_NE(
+        box.text.find((m_folder.path() / "quotara.ini").string() + ": another program holds it"),
+        std::string::npos)
+        << box.text;
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = diagnostics.find("QUOTARA_SHOW_LOGO was not saved", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 2u) << diagnostics;
+
+    holder.release();
+    ASSERT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_SHOWLOGO));
+    ASSERT_TRUE(testkit::pump_until([] { return fShowLogo == 1; }));
+    EXPECT_TRUE(testkit::menu_item(Parm.hwndFrame, IDM_SHOWLOGO).checked);
+    EXPECT_NE(m_folder.read("quotara.ini").find("QUOTARA_SHOW_LOGO = hex:01000000"),
+              std::string::npos);
+    platform::host::set_profile_lock_wait(std::chrono::seconds(10));
+}
+
+// Another program holding the profile past the lock wait delays the start by no more than the
+// wait, and the settings are the defaults.
+TEST_F(Settings, AProfileHeldByAnotherProgramGivesTheDefaultsAfterTheWait) {
+    m_folder.write("quotara.ini", "[Quotara]\nQUOTARA_HW_SPEED = hex:05000000\n"
+                                  "QUOTARA_SHOW_LOGO = hex:00000000\n");
+    platform::host::set_profile_lock_wait(std::chrono::milliseconds(200));
+    testkit::LockHolder holder(m_folder.path() / "quotara.ini");
+    ASSERT_TRUE(holder.is_holding());
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(start(), 1);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(wait_for_picture());
+    EXPECT_EQ(ulHSpeedValue, 0u);
+    EXPECT_EQ(m_user.dialogs().size(), 1u); // the logo, as by default
+    EXPECT_TRUE(m_user.boxes().empty());
+    EXPECT_NE(diagnostics.find("another program holds it"), std::string::npos) << diagnostics;
+    platform::host::set_profile_lock_wait(std::chrono::seconds(10));
+}
+
+// At start, one box names the file, its first bad line and what was wrong.
+TEST_F(Settings, ADamagedProfileIsNamedInOneBoxAtStart) {
+    m_folder.write("quotara.ini", "[Quotara]\nQUOTARA_SHOW_LOGO = hex:00000000\n"
+                                  "QUOTARA_HW_SPEED = \"5\" and more\nno equals\n");
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_EQ(m_user.boxes().size(), 1u);
+    const testkit::SeenBox box = m_user.boxes()[0];
+    EXPECT_EQ(box.caption, "Quotara");
+    EXPECT_EQ(box.icon(), MB_WARNING);
+    EXPECT_NE(box.text.find((m_folder.path() / "quotara.ini").string() +
+                            ", line 3: text after the closing quote"),
+              std::string::npos)
+        << box.text;
+    EXPECT_TRUE(m_user.dialogs().empty()); // the sound lines are used: no logo
+}
+
 class SymbolDialogs : public Settings {
   protected:
     void SetUp() override {
@@ -188,7 +272,17 @@ TEST_F(SymbolDialogs, EveryTrackedSymbolIsOfferedAndALongLastSymbolComesBackWhol
 }
 
 TEST_F(SymbolDialogs, RemovalDeletesOnlyTheTypedKey) {
+    // While the box waits for the user, another program can take the profile at once.
+    bool is_free = false;
+    m_user.while_box_waits([&](const testkit::SeenBox&) {
+        const int fd = ::open("quotara.ini", O_RDONLY | O_CLOEXEC);
+        is_free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    });
     with_dialog(IDM_REMOVESYMBOL, [&](DialogHands& hands) { hands.click(DID_CANCEL); });
+    m_user.while_box_waits(nullptr);
+    EXPECT_TRUE(is_free);
     ASSERT_EQ(m_user.boxes().size(), 1u);
     EXPECT_EQ(m_user.boxes()[0].text, "None on the record!");
     EXPECT_EQ(m_user.boxes()[0].caption, "RemoveSymbolDlg");

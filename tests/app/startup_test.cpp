@@ -6,6 +6,8 @@
 #include "running_program.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -84,11 +86,39 @@ TEST_F(Startup, FullStartCreatesEverything) {
     EXPECT_GT(cxChar, 0);
 }
 
-TEST_F(Startup, MissingHelpLibrarySaysSoOnceAndRunsWithoutHelp) {
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+  private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST_F(Startup, MissingHelpLibrarySaysSoOnceAndWhereItLookedAndRunsWithoutHelp) {
+    const std::string data =
+        (m_folder.path() / "a").string() + ":" + (m_folder.path() / "b").string();
+    ScopedVariable data_dirs("XDG_DATA_DIRS", data);
     ASSERT_EQ(start({.has_help_library = false}), 1);
     auto boxes = m_user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "No help is available.");
+    const std::string beside =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(boxes[0].text, "No help is available.\n\nQUOTARA.HLP is in none of these folders: " +
+                                 std::filesystem::current_path().string() + ", " + beside + ", " +
+                                 (m_folder.path() / "a/quotara").string() + ", " +
+                                 (m_folder.path() / "b/quotara").string() + ".");
     EXPECT_EQ(boxes[0].caption, "Quotara");
     EXPECT_EQ(boxes[0].id_window, 1u);
     EXPECT_EQ(boxes[0].buttons(), MB_OK);
@@ -101,6 +131,24 @@ TEST_F(Startup, MissingHelpLibrarySaysSoOnceAndRunsWithoutHelp) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(testkit::help_panels_shown().empty());
     EXPECT_EQ(m_user.boxes().size(), 1u);
+}
+
+// Started outside its folder, the program finds the library of the installed program, and a
+// start that writes nothing leaves no profile behind.
+TEST_F(Startup, TheHelpLibraryIsFoundInTheDataFoldersAndNoProfileIsMade) {
+    m_folder.write("share/quotara/QUOTARA.HLP",
+                   testkit::read_file(quotara_test::help_library_path()));
+    ScopedVariable data_dirs("XDG_DATA_DIRS", (m_folder.path() / "none").string() + ":" +
+                                                  (m_folder.path() / "share").string());
+    ASSERT_EQ(start({.has_help_library = false}), 1);
+    ASSERT_TRUE(wait_for_picture());
+    EXPECT_NE(Parm.hwndHelp, 0u);
+    EXPECT_TRUE(m_user.boxes().empty());
+    testkit::clear_help_panels_shown();
+    EXPECT_TRUE(testkit::choose_menu_item(Parm.hwndFrame, IDM_GENERALHELP));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(testkit::help_panels_shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "quotara.ini"));
 }
 
 TEST_F(Startup, HelpCommandsShowTheirPanels) {

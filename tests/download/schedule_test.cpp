@@ -5,6 +5,8 @@
 #include "dl_time.h"
 #include "draw_inputs.h"
 
+#include "working_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +133,18 @@ TEST_F(Schedule, EntriesGoInTimeOrderAndDuplicatesAreRefused) {
     ASSERT_EQ(di.dlListing.usCount, 2);
     EXPECT_EQ(di.dlListing.aEntry[0].lTime, early.lTime);
     EXPECT_STREQ(di.dlListing.aEntry[1].szKeyFile, "late.txt");
+}
+
+TEST_F(Schedule, TheListingShowsKeyFilesInTheirLinuxForm) {
+    const testkit::WorkingFolder home; // "c:" is the home folder
+    DLSCHEDULE dl = Entry("16", "35", "01", "01", "1994", "c:\\prodigy\\keytxt.txt");
+    ASSERT_TRUE(SetDLMoment(&dl));
+    ASSERT_EQ(AddDLSchedule(&m_parm, &dl), DLADD_ADDED);
+    DRAWINPUTS di{};
+    CopyDrawInputs(&m_parm, &di);
+    EXPECT_EQ(std::string(di.dlListing.aEntry[0].szKeyFile),
+              (home.path() / "prodigy/keytxt.txt").string());
+    EXPECT_STREQ(setDL[0].szKeyFile, "c:\\prodigy\\keytxt.txt"); // kept as typed
 }
 
 TEST_F(Schedule, TheTableHoldsSixtyFourEntries) {

@@ -44,8 +44,8 @@ TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheP
     EXPECT_TRUE(install_test::is_executable(m_folders.destination() / "QUOTARA.EXE"));
 
     std::vector<std::string> expected = install_test::status_of_a_clean_install();
-    expected.push_back(
-        "Please include c:\\Prodigy; in the PATH and HELP variable in your CONFIG.SYS file.");
+    expected.push_back("Please include " + m_folders.destination().string() +
+                       " in the PATH variable in your shell's start-up file (~/.profile).");
     EXPECT_EQ(lines(run.out), expected);
 
     // The home folder's name holds a space, "%", "$" and a quote: all survive the quoting.
@@ -55,7 +55,13 @@ TEST_F(BatchInstall, CleanInstallCopiesTheTenFilesAndWritesAnEntryThatStartsTheP
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Quotara");
     EXPECT_EQ(keys["Path"], m_folders.destination().string());
+    // The test's icon file is no image, so the entry names the file itself.
     EXPECT_EQ(keys["Icon"], (m_folders.destination() / "QUOTARA.ICO").string());
+    EXPECT_EQ(keys["Categories"], "Office;Finance;");
+    EXPECT_EQ(keys["StartupWMClass"], "quotara");
+    EXPECT_FALSE(keys["Comment"].empty());
+    EXPECT_FALSE(keys["GenericName"].empty());
+    EXPECT_FALSE(keys["Keywords"].empty());
     const auto arguments = install_test::exec_arguments(keys["Exec"]);
     ASSERT_TRUE(arguments) << keys["Exec"];
     EXPECT_EQ(*arguments,
@@ -118,7 +124,8 @@ TEST_F(BatchInstall, MissingSourceFileStopsThereWithoutAnEntry) {
     EXPECT_EQ(run.exit_code, 2);
     const auto out = lines(run.out);
     ASSERT_GE(out.size(), 2u);
-    EXPECT_EQ(out[out.size() - 2], "ERROR_FILE_NOT_FOUND: a:\\QUOTARA.ICO");
+    EXPECT_EQ(out[out.size() - 2],
+              "ERROR_FILE_NOT_FOUND: " + (m_folders.source() / "QUOTARA.ICO").string());
     EXPECT_EQ(out.back(), "Installation Failed. Return Code = 2");
     for (std::size_t i = 0; i < k_product_files.size(); ++i)
         EXPECT_EQ(fs::exists(m_folders.destination() / k_product_files[i]), i < 3)
@@ -134,9 +141,10 @@ TEST_F(BatchInstall, FoldersThatDoNotWorkFailOnTheFirstFile) {
     } cases[] = {
         {{"--batch", "--dest", "c:\\NoSuchFolder"}, "ERROR_PATH_NOT_FOUND."},
         // Fits the field, but not with a file name after it: no cut name is tried.
-        {{"--batch", "--dest", long_folder}, "ERROR_FILENAME_EXCED_RANGE: a:\\README.TXT"},
+        {{"--batch", "--dest", long_folder},
+         "ERROR_FILENAME_EXCED_RANGE: " + (m_folders.source() / "README.TXT").string()},
         {{"--batch", "--source", long_folder},
-         "ERROR_FILENAME_EXCED_RANGE: " + long_folder + "\\README.TXT"},
+         "ERROR_FILENAME_EXCED_RANGE: " + long_folder + "/README.TXT"},
         // Longer than the field.
         {{"--batch", "--dest", std::string(300, 'y')},
          "ERROR_FILENAME_EXCED_RANGE: " + std::string(300, 'y')},
@@ -198,6 +206,38 @@ TEST_F(BatchInstall, UninstallRemovesTheProgramAndTheEntryAndKeepsTheUsersFiles)
     EXPECT_FALSE(fs::exists(m_folders.entry()));
     EXPECT_EQ(install({"--uninstall"}).exit_code, 0); // nothing left to remove is no failure
     EXPECT_EQ(install({"--frobnicate"}).exit_code, 1);
+    // The files removed are named as the system names them.
+    EXPECT_NE(run.out.find("Removed " + (m_folders.destination() / "QUOTARA.EXE").string() + "\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\\'), std::string::npos) << run.out;
+}
+
+TEST_F(BatchInstall, WithoutItsDestinationTheBatchRunNamesTheFolder) {
+    fs::remove_all(m_folders.destination());
+    const auto run = install();
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.out.find("ERROR_PATH_NOT_FOUND.\nThe folder " + m_folders.destination().string() +
+                           " does not exist: make it, or name another with --dest DIR.\n"),
+              std::string::npos)
+        << run.out;
+    // A destination the user named is the user's to check: the table's message alone.
+    const auto named = install({"--batch", "--dest", (m_folders.home() / "missing").string()});
+    EXPECT_EQ(named.exit_code, 2);
+    EXPECT_EQ(named.out.find("The folder"), std::string::npos) << named.out;
+}
+
+TEST_F(BatchInstall, HelpAndVersionExitWithZeroAndNoWindow) {
+    tool_test::ToolOptions options;
+    options.program = QUOTARA_INSTALLER;
+    options.environment = {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+    const auto help = tool_test::run_tool({"--help"}, options);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: install")) << help.out;
+    EXPECT_EQ(help.err, "");
+    const auto version = tool_test::run_tool({"--version"}, options);
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string("install ") + QUOTARA_VERSION + "\n");
 }
 
 // Uninstall removes only what it can tell it installed: files never installed into a folder,

@@ -86,28 +86,42 @@ TEST_F(WindowInstall, InstallFromTheMenuCopiesOneFileASecondAndShowsEachStep) {
     EXPECT_EQ(system_menu.back().text, "Close");
     ASSERT_NE(seen.control(IDE_SOURCEDIR), nullptr);
     ASSERT_NE(seen.control(IDE_DESTINATIONDIR), nullptr);
-    EXPECT_EQ(seen.control(IDE_SOURCEDIR)->text, "a:\\");
-    EXPECT_EQ(seen.control(IDE_DESTINATIONDIR)->text, "c:\\Prodigy");
+    // The folders are shown as the system names them: "a:\" is the installer's own folder
+    // (here the prepared source), "c:\Prodigy" the home folder's Prodigy.
+    const std::string source = m_folders.source().string() + "/";
+    const std::string destination = m_folders.destination().string();
+    EXPECT_EQ(seen.control(IDE_SOURCEDIR)->text, source);
+    EXPECT_EQ(seen.control(IDE_DESTINATIONDIR)->text, destination);
     // A folder that fills its field still takes its backslash and a file name is refused whole.
     EXPECT_EQ(seen.control(IDE_SOURCEDIR)->text_limit, 254);
     EXPECT_EQ(seen.control(IDE_DESTINATIONDIR)->text_limit, 254);
-    EXPECT_STREQ(szSourceDir, "a:\\");
-    EXPECT_STREQ(szDestinationDir, "c:\\Prodigy\\");
+    EXPECT_STREQ(szSourceDir, "a:\\"); // typed in the original form, which still works
+    EXPECT_EQ(szDestinationDir, destination + "\\");
 
     std::vector<std::string> status = {szWait};
-    for (USHORT i = 1; i <= 10; ++i) {
-        ASSERT_TRUE(next_tick(i, i == 10 ? 1 : 0)) << i;
+    for (USHORT i = 1; i < 10; ++i) {
+        ASSERT_TRUE(next_tick(i)) << i;
         status.push_back(szWait);
-        if (i < 10) {
-            EXPECT_FALSE(fs::exists(m_folders.entry()));
-        }
+        EXPECT_FALSE(fs::exists(m_folders.entry()));
     }
+    // The tenth copy shows the completion first: its box waits for the paint, never covering
+    // "90% completed".
+    m_clock.advance_ms(1000);
+    QMSG qmsg;
+    ASSERT_TRUE(testkit::pump_until(
+        [&] { return WinPeekMsg(hab, &qmsg, 0, WM_TIMER, WM_TIMER, PM_REMOVE); }));
+    WinDispatchMsg(hab, &qmsg);
+    EXPECT_EQ(usIndex, 10);
+    status.push_back(szWait);
+    EXPECT_TRUE(m_user.boxes().empty());
+    ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 1; }));
     const std::vector<std::string> expected = install_test::status_of_a_clean_install();
     EXPECT_EQ(status, expected);
     const auto boxes = m_user.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "Please include c:\\Prodigy; in the PATH and HELP variable in your CONFIG.SYS file.");
+    EXPECT_EQ(boxes[0].text, "Please include " + destination +
+                                 " in the PATH variable in your shell's start-up file "
+                                 "(~/.profile).");
     EXPECT_EQ(boxes[0].caption, "Error Messages");
     EXPECT_EQ(boxes[0].icon(), MB_INFORMATION);
     EXPECT_EQ(boxes[0].buttons(), MB_OK);
@@ -129,7 +143,8 @@ TEST_F(WindowInstall, AFailedCopyStopsWithItsBoxAndAnotherInstallStartsOver) {
     m_clock.advance_ms(1000);
     ASSERT_TRUE(testkit::pump_until([&] { return m_user.boxes().size() == 1; }));
     auto boxes = m_user.boxes();
-    EXPECT_EQ(boxes[0].text, "ERROR_FILE_NOT_FOUND: a:\\README.TXT");
+    EXPECT_EQ(boxes[0].text,
+              "ERROR_FILE_NOT_FOUND: " + (m_folders.source() / "README.TXT").string());
     EXPECT_EQ(boxes[0].caption, "Error Messages");
     EXPECT_EQ(boxes[0].icon(), MB_ERROR);
     EXPECT_STREQ(szWait, "Installation Failed. Return Code = 2");
@@ -159,10 +174,12 @@ TEST_F(WindowInstall, CancelKeepsTheFoldersAndCopiesNothing) {
     EXPECT_FALSE(fs::exists(m_folders.destination() / "README.TXT"));
 }
 
-TEST_F(WindowInstall, ExitAndF3EndTheMessageLoop) {
+TEST_F(WindowInstall, ExitF3AndCtrlQEndTheMessageLoop) {
     ASSERT_TRUE(testkit::choose_menu_item(hwndFrame, IDM_INSTALLEXIT));
     RunInstaller(); // returns at the quit message; the watchdog guards a hang
     testkit::press_key(hwndFrame, VK_F3, 0, true);
+    RunInstaller();
+    testkit::press_key(hwndFrame, 'q', AF_CONTROL, false);
     RunInstaller();
     EXPECT_TRUE(m_user.boxes().empty());
 }

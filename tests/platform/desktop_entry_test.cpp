@@ -6,6 +6,7 @@
 #include "pmshell.h"
 #include "working_folder.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -138,6 +139,44 @@ TEST_F(ProgramObjects, CreateWritesTheEntryWithResolvedPathsAndReplacesOnlyWhenA
     EXPECT_FALSE(WinDestroyObject(found));
     // Nothing half-written is left beside the entries.
     EXPECT_TRUE(fs::is_empty(entry().parent_path()));
+}
+
+TEST_F(ProgramObjects, DetailsAndATheIconReachTheMenu) {
+    // A real icon file: the entry names it in the user's icon theme, where a PNG of it is.
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkBlue);
+    ASSERT_TRUE(icon.save(
+        QString::fromStdString((m_folder.path() / "Prodigy/QUOTARA.ICO").string()), "ico"));
+    const OBJECTDETAILS details = {"Stock Quote Charts", "Chart quotes", "Office;Finance;",
+                                   "stock;chart;", "quotara"};
+    WinSetObjectDetails(&details);
+    const HOBJECT object =
+        WinCreateObject("WPProgram", "Quotara", setup, "<WP_DESKTOP>", CO_REPLACEIFEXISTS);
+    WinSetObjectDetails(nullptr);
+    ASSERT_NE(object, 0u);
+    const std::string home = m_folder.path().string();
+    EXPECT_EQ(testkit::read_file(entry()),
+              "[Desktop Entry]\nType=Application\nName=Quotara\nGenericName=Stock Quote "
+              "Charts\nComment=Chart quotes\nExec=" +
+                  home + "/Prodigy/QUOTARA.EXE\nPath=" + home +
+                  "/Prodigy\nIcon=quotara\nTerminal=false\nCategories=Office;Finance;\nKeywords="
+                  "stock;chart;\nStartupWMClass=quotara\n");
+    const QImage themed(QString::fromStdString(
+        (m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png").string()));
+    EXPECT_EQ(themed.size(), QSize(48, 48));
+    EXPECT_TRUE(WinDestroyObject(object));
+    EXPECT_FALSE(fs::exists(m_folder.path() / ".local/share/icons/hicolor/48x48/apps/quotara.png"));
+}
+
+TEST(DesktopEntry, OptionalKeysAreLeftOutWhenEmptyAndRefusedWhenUncarriable) {
+    EntryFields fields;
+    fields.name = "Q";
+    fields.program = "/q";
+    fields.folder = "/";
+    EXPECT_EQ(desktop_entry_text(fields).value_or(""),
+              "[Desktop Entry]\nType=Application\nName=Q\nExec=/q\nPath=/\nTerminal=false\n");
+    fields.comment = "two\nlines";
+    EXPECT_FALSE(desktop_entry_text(fields));
 }
 
 } // namespace

@@ -143,3 +143,23 @@ TEST_F(Paths, DosResolvePathCopiesWhenItFits) {
     EXPECT_EQ(DosResolvePath(nullptr, buf, sizeof buf), 0);
     EXPECT_EQ(DosResolvePath("x", nullptr, 0), 0);
 }
+
+TEST_F(Paths, ShownPathIsTheHostPathOrTheTextAsWritten) {
+    const std::string host = expand("{F}/Prodigy/KEY.TXT");
+    struct {
+        const char* program_path;
+        unsigned long cb;
+        std::string shown;
+    } cases[] = {
+        {"c:\\prodigy\\key.txt", 512, host},
+        {"c:\\prodigy\\", 512, expand("{F}/Prodigy/")},
+        {"d:\\unmapped\\x.txt", 512, "d:\\unmapped\\x.txt"}, // nothing better to show
+        {"c:\\prodigy\\key.txt", static_cast<unsigned long>(host.size()), "c:\\prodigy\\key.txt"},
+        {"c:\\prodigy\\key.txt", 6, "c:\\pr"}, // cut to fit, always terminated
+    };
+    for (const auto& c : cases) {
+        char buf[512];
+        DosQueryShownPath(c.program_path, buf, c.cb);
+        EXPECT_EQ(std::string(buf), c.shown) << c.program_path << " in " << c.cb;
+    }
+}

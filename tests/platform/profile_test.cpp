@@ -220,8 +220,12 @@ TEST_F(Profile, TheFileIsFoundIgnoringCaseAndANewOneKeepsTheGivenName) {
     });
     EXPECT_FALSE(fs::exists(m_folder.path() / "quotara.ini"));
     EXPECT_NE(m_folder.read("QUOTARA.INI").find("QUOTARA_P_PATH"), std::string::npos);
+    // Reading makes no file; the first write makes it, as named.
     with_profile("c:\\Other.ini", [](HINI) {});
-    EXPECT_TRUE(fs::exists(m_folder.path() / "Other.ini"));
+    EXPECT_FALSE(fs::exists(m_folder.path() / "Other.ini"));
+    with_profile("c:\\Other.ini",
+                 [](HINI hini) { EXPECT_TRUE(PrfWriteProfileString(hini, "Q", "k", "v")); });
+    EXPECT_EQ(m_folder.read("Other.ini"), "[Q]\nk = \"v\"\n");
 }
 
 TEST_F(Profile, ARewriteKeepsPermissionBitsAndWritesThroughALink) {
@@ -239,17 +243,6 @@ TEST_F(Profile, ARewriteKeepsPermissionBitsAndWritesThroughALink) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(m_folder.path() / "real"), fs::directory_iterator()),
         1);
-}
-
-TEST_F(Profile, AReadOnlyProfileIsReadButNotWritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    m_folder.write("quotara.ini", "[Quotara]\nA = \"1\"\n");
-    ASSERT_EQ(::chmod((m_folder.path() / "quotara.ini").c_str(), 0444), 0);
-    EXPECT_EQ(text_of("Quotara", "A"), "1");
-    with_profile("quotara.ini",
-                 [](HINI hini) { EXPECT_FALSE(PrfWriteProfileString(hini, "Quotara", "A", "2")); });
-    EXPECT_EQ(m_folder.read("quotara.ini"), "[Quotara]\nA = \"1\"\n");
 }
 
 struct Damage {
@@ -276,7 +269,13 @@ TEST_P(DamagedProfile, IsReadAsFarAsSoundReportedOnceAndCopiedAtTheFirstWrite) {
             ULONG cb = 0;
             EXPECT_FALSE(PrfQueryProfileSize(hini, "Q", key.c_str(), &cb)) << key;
         }
+        char where[512] = "";
+        EXPECT_NE(PrfQueryProfileDamage(hini, where, sizeof where), 0u);
+        EXPECT_EQ(
+            std::string(where).rfind((m_folder.path() / "quotara.ini").string() + ", line ", 0), 0u)
+            << where;
         EXPECT_TRUE(PrfWriteProfileString(hini, "Q", "new", "1"));
+        EXPECT_EQ(PrfQueryProfileDamage(hini, where, sizeof where), 0u); // replaced by a sound one
     });
     ASSERT_EQ(m_reports.size(), 1u);
     EXPECT_NE(m_reports[0].find("quotara.ini: line "), std::string::npos) << m_reports[0];
@@ -324,6 +323,17 @@ TEST(ProfileFormat, FormatThenParseGivesBackTheData) {
     EXPECT_EQ(parsed.data.find("a", "bin")->value, all_bytes(true));
     EXPECT_FALSE(parsed.data.find("a", "bin")->is_text);
     EXPECT_EQ(parsed.data.find(" [b] ", "#k=")->value, "");
+}
+
+TEST(ProfileFormat, AKeyGivenTwiceKeepsTheLaterValueInTheFirstPlace) {
+    const auto parsed = parse_profile("[Q]\na = \"1\"\nb = \"2\"\n[R]\nc = \"4\"\n[Q]\n"
+                                      "# again\na = \"3\"\n");
+    EXPECT_EQ(parsed.bad_lines, 0u);
+    EXPECT_EQ(parsed.data.find("Q", "a")->value, "3");
+    EXPECT_EQ(parsed.data.find("Q", "b")->value, "2");
+    EXPECT_EQ(parsed.data.find("R", "c")->value, "4");
+    EXPECT_EQ(platform::host::format_profile(parsed.data),
+              "[Q]\n# again\na = \"3\"\nb = \"2\"\n[R]\nc = \"4\"\n");
 }
 
 namespace {

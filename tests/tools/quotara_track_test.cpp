@@ -31,11 +31,15 @@ class TrackTool : public ::testing::Test {
     testkit::WorkingFolder m_folder;
 };
 
-TEST_F(TrackTool, HelpPrintsTheUsage) {
-    const auto run = run_tool({"--help"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.out.find("usage: quotara-track import SYMBOL FILE..."), std::string::npos);
-    EXPECT_EQ(run.err, "");
+TEST_F(TrackTool, HelpAndVersionPrintOnStandardOutput) {
+    const auto help = run_tool({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("usage: quotara-track import SYMBOL FILE..."), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const auto version = run_tool({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string("quotara-track ") + QUOTARA_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 TEST_F(TrackTool, UsageErrorsExitWithTwo) {
@@ -50,7 +54,11 @@ TEST_F(TrackTool, UsageErrorsExitWithTwo) {
     for (const auto& args : cases) {
         const auto run = run_tool(args);
         EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
-        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        // One line with what was wrong, one with where to look.
+        const auto lines = lines_of(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_TRUE(lines[0].starts_with("quotara-track: ")) << run.err;
+        EXPECT_EQ(lines[1], "Try 'quotara-track --help'.");
         EXPECT_EQ(run.out, "");
     }
 }
@@ -219,6 +227,28 @@ TEST_F(TrackTool, MergeThatCannotWriteLeavesTheOldFile) {
     const auto run = run_tool({"merge", "IBM"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(is_complete_merge(m_folder.read("IBM.QTS")));
+}
+
+} // namespace
+
+namespace {
+
+// The window program's usage and version come without a window, even with no display.
+TEST(ProgramCommandLine, HelpAndVersionPrintAndExitWithoutAWindow) {
+    testkit::WorkingFolder folder;
+    tool_test::ToolOptions options{.program = QUOTARA_PROGRAM,
+                                   .environment = {{"DISPLAY", std::nullopt},
+                                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                                   {"QT_QPA_PLATFORM", std::nullopt}}};
+    const auto help = run_tool({"--help"}, options);
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"-PPATH", "-KFILE", "-A "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " in " << help.out;
+    EXPECT_EQ(help.err, "");
+    const auto version = run_tool({"/A", "--version"}, options);
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string("quotara ") + QUOTARA_VERSION + "\n");
+    EXPECT_FALSE(folder.exists("quotara.ini")); // nothing started
 }
 
 } // namespace

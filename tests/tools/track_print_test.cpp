@@ -125,7 +125,7 @@ TEST_F(TrackPrint, NothingIsPrintedWhenThereIsNoDefaultQueueOrNoTrack) {
              {}, {"--period", "7", "IBM"}, {"IBM", "MSFT"}, {"--wide", "IBM"}}) {
         const auto run = print(args);
         EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
-        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        EXPECT_NE(run.err.find("Try 'quotara-track --help'."), std::string::npos);
     }
 }
 
