@@ -8,6 +8,8 @@
 #include "track_data.h"
 #include "volume_labels.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,12 +31,62 @@ BOOL PricesFit(const float* paf, LONG lCount) {
     return 1;
 }
 
+// How the daily series reach the space: every day as it is; or, on a device, the days that
+// fall in one page column as one (no device can show more); or, while only the picture's box
+// is collected and nothing is shown, the box of everything the days would draw.
+enum SERIESMODE { SERIES_EVERY_DAY, SERIES_BY_COLUMN, SERIES_BOX_ONLY };
+
+std::atomic<bool> fColumnDrawing{true};
+
+SERIESMODE SeriesMode(HPS hps) {
+    if (GpiQueryDevice(hps) != 0)
+        return fColumnDrawing ? SERIES_BY_COLUMN : SERIES_EVERY_DAY;
+    return GpiQueryDrawControl(hps, DCTL_BOUNDARY) == DCTL_ON ? SERIES_BOX_ONLY : SERIES_EVERY_DAY;
+}
+
+// The corners of the points a series draws; in box-only mode the series draws this box as one
+// line instead of its points, which collects the same bounds.
+class PointBox {
+  public:
+    void Add(POINTL ptl) {
+        if (m_cPoints++ == 0) {
+            m_ptlLow = m_ptlHigh = ptl;
+            return;
+        }
+        m_ptlLow = {std::min(m_ptlLow.x, ptl.x), std::min(m_ptlLow.y, ptl.y)};
+        m_ptlHigh = {std::max(m_ptlHigh.x, ptl.x), std::max(m_ptlHigh.y, ptl.y)};
+    }
+    // A polyline collects nothing for the point it only moves to.
+    void Draw(HPS hps, long cLeast) const {
+        if (m_cPoints < cLeast)
+            return;
+        const POINTL aptl[2] = {m_ptlLow, m_ptlHigh};
+        GpiPolyLineDisjoint(hps, 2, aptl);
+    }
+
+  private:
+    long m_cPoints = 0;
+    POINTL m_ptlLow{}, m_ptlHigh{};
+};
+
 // A polyline through the points, left out where a point is missing.
 class PolyLine {
   public:
-    explicit PolyLine(HPS hps) : m_hps(hps) { m_aptl.reserve(CPTL_BATCH); }
-    ~PolyLine() { Flush(); }
+    PolyLine(HPS hps, SERIESMODE mode) : m_hps(hps), m_fBoxOnly(mode == SERIES_BOX_ONLY) {
+        if (!m_fBoxOnly)
+            m_aptl.reserve(CPTL_BATCH);
+    }
+    ~PolyLine() {
+        if (m_fBoxOnly)
+            m_box.Draw(m_hps, 2);
+        else
+            Flush();
+    }
     void Add(POINTL ptl) {
+        if (m_fBoxOnly) {
+            m_box.Add(ptl);
+            return;
+        }
         if (!m_fStarted) {
             GpiMove(m_hps, &ptl);
             m_fStarted = true;
@@ -52,17 +104,32 @@ class PolyLine {
         m_aptl.clear();
     }
     HPS m_hps;
+    bool m_fBoxOnly;
     bool m_fStarted = false;
     std::vector<POINTL> m_aptl;
+    PointBox m_box;
 };
 
 // Lines that share nothing but their colour, handed to the layer a batch at a time: a chart
 // draws one for every day.
 class Segments {
   public:
-    explicit Segments(HPS hps) : m_hps(hps) { m_aptl.reserve(CPTL_BATCH); }
-    ~Segments() { Flush(); }
+    Segments(HPS hps, SERIESMODE mode) : m_hps(hps), m_fBoxOnly(mode == SERIES_BOX_ONLY) {
+        if (!m_fBoxOnly)
+            m_aptl.reserve(CPTL_BATCH);
+    }
+    ~Segments() {
+        if (m_fBoxOnly)
+            m_box.Draw(m_hps, 1);
+        else
+            Flush();
+    }
     void Add(POINTL ptlFrom, POINTL ptlTo) {
+        if (m_fBoxOnly) {
+            m_box.Add(ptlFrom);
+            m_box.Add(ptlTo);
+            return;
+        }
         m_aptl.push_back(ptlFrom);
         m_aptl.push_back(ptlTo);
         if (m_aptl.size() == CPTL_BATCH)
@@ -76,54 +143,158 @@ class Segments {
 
   private:
     HPS m_hps;
+    bool m_fBoxOnly;
     std::vector<POINTL> m_aptl;
+    PointBox m_box;
 };
 
-void DrawClosingLine(HPS hps, const CHARTGEOMETRY* pcg) {
-    PolyLine line(hps);
-    for (LONG i = 0; i < pcg->lDays; i++) {
-        LONG y = 0;
-        if (PriceY(pafLast[i], &y))
-            line.Add({DayX(pcg, i), y});
+// Days [lFirst, lLast] whose positions fall in one page column.
+struct DAYRUN {
+    LONG lFirst;
+    LONG lLast;
+};
+
+// The runs of days 0 to lDays - 1: one run a day, except on a device, where the days that fall
+// in one page column (as the view maps their x) make one run.
+std::vector<DAYRUN> DayRuns(HPS hps, const CHARTGEOMETRY* pcg, SERIESMODE mode) {
+    std::vector<DAYRUN> aRun;
+    const LONG lDays = pcg->lDays;
+    if (mode != SERIES_BY_COLUMN) {
+        aRun.reserve(static_cast<std::size_t>(lDays));
+        for (LONG i = 0; i < lDays; i++)
+            aRun.push_back({i, i});
+        return aRun;
     }
+    std::vector<POINTL> aptl;
+    aptl.reserve(CPTL_BATCH);
+    LONG xColumn = 0;
+    for (LONG lStart = 0; lStart < lDays; lStart += static_cast<LONG>(CPTL_BATCH)) {
+        aptl.clear();
+        for (LONG i = lStart; i < lDays && i - lStart < static_cast<LONG>(CPTL_BATCH); i++)
+            aptl.push_back({DayX(pcg, i), 0});
+        if (!GpiConvert(hps, CVTC_WORLD, CVTC_PAGE, static_cast<LONG>(aptl.size()), aptl.data()))
+            return DayRuns(hps, pcg, SERIES_EVERY_DAY);
+        for (std::size_t k = 0; k < aptl.size(); k++) {
+            const LONG i = lStart + static_cast<LONG>(k);
+            if (i > 0 && aptl[k].x == xColumn)
+                aRun.back().lLast = i;
+            else
+                aRun.push_back({i, i});
+            xColumn = aptl[k].x;
+        }
+    }
+    return aRun;
 }
 
-// Closing ticks dx long across each day's position, then the bars from low to high.
-void DrawHighLowClose(HPS hps, const CHARTGEOMETRY* pcg) {
+// The points of a run of a line's values (paf[i] drawn at day i + lShift): the value itself
+// for a run of one; for a longer run the first, the lowest and the highest in their order,
+// and the last, which cover the same pels of the column as the line through them all.
+void AddRunPoints(PolyLine* pLine, const CHARTGEOMETRY* pcg, const float* paf, DAYRUN run,
+                  LONG lShift) {
+    LONG iFirst = -1, iLast = -1, iLow = -1, iHigh = -1;
+    LONG yFirst = 0, yLast = 0, yLow = 0, yHigh = 0;
+    for (LONG i = run.lFirst; i <= run.lLast; i++) {
+        LONG y = 0;
+        if (!PriceY(paf[i], &y))
+            continue;
+        if (iFirst < 0) {
+            iFirst = iLow = iHigh = i;
+            yFirst = yLow = yHigh = y;
+        }
+        if (y < yLow) {
+            iLow = i;
+            yLow = y;
+        }
+        if (y > yHigh) {
+            iHigh = i;
+            yHigh = y;
+        }
+        iLast = i;
+        yLast = y;
+    }
+    if (iFirst < 0)
+        return;
+    pLine->Add({DayX(pcg, iFirst + lShift), yFirst});
+    if (iLast == iFirst)
+        return;
+    const LONG iLower = std::min(iLow, iHigh), iUpper = std::max(iLow, iHigh);
+    for (LONG i : {iLower, iUpper}) {
+        if (i != iFirst && i != iLast)
+            pLine->Add({DayX(pcg, i + lShift), i == iLow ? yLow : yHigh});
+    }
+    pLine->Add({DayX(pcg, iLast + lShift), yLast});
+}
+
+void DrawClosingLine(HPS hps, const CHARTGEOMETRY* pcg, SERIESMODE mode,
+                     const std::vector<DAYRUN>& aRun) {
+    PolyLine line(hps, mode);
+    for (const DAYRUN& run : aRun)
+        AddRunPoints(&line, pcg, pafLast, run, 0);
+}
+
+// Closing ticks dx long across each day's position, then the bars from low to high. A run of
+// days has the ticks of its first and last close and one bar from its lowest low to its
+// highest high.
+void DrawHighLowClose(HPS hps, const CHARTGEOMETRY* pcg, SERIESMODE mode,
+                      const std::vector<DAYRUN>& aRun) {
     const LONG dx = pcg->dx;
-    Segments segments(hps);
-    for (LONG i = 0; i < pcg->lDays; i++) {
+    Segments segments(hps, mode);
+    auto addTick = [&](LONG i) {
         LONG y = 0;
         if (PriceY(pafLast[i], &y))
             segments.Add({dx * i + dx / 2, y}, {dx * i + dx / 2 + dx, y});
+    };
+    for (const DAYRUN& run : aRun) {
+        addTick(run.lFirst);
+        if (run.lLast != run.lFirst)
+            addTick(run.lLast);
     }
-    for (LONG i = 0; i < pcg->lDays; i++) {
-        LONG yLow = 0;
-        LONG yHigh = 0;
-        if (PriceY(pafLow[i], &yLow) && PriceY(pafHigh[i], &yHigh))
-            segments.Add({DayX(pcg, i), yLow}, {DayX(pcg, i), yHigh});
+    for (const DAYRUN& run : aRun) {
+        bool fAny = false;
+        LONG yLowest = 0, yHighest = 0;
+        for (LONG i = run.lFirst; i <= run.lLast; i++) {
+            LONG yLow = 0;
+            LONG yHigh = 0;
+            if (!PriceY(pafLow[i], &yLow) || !PriceY(pafHigh[i], &yHigh))
+                continue;
+            yLowest = fAny ? std::min(yLowest, yLow) : yLow;
+            yHighest = fAny ? std::max(yHighest, yHigh) : yHigh;
+            fAny = true;
+        }
+        if (fAny)
+            segments.Add({DayX(pcg, run.lFirst), yLowest}, {DayX(pcg, run.lFirst), yHighest});
     }
 }
 
 // Element i of the average is drawn at day i + its period, so the line ends at the last day.
-void DrawMovingAverage(HPS hps, const CHARTGEOMETRY* pcg) {
-    const LONG lCount = pcg->lDays - lXDayAvgPeriod;
-    if (!pafXDayAvg || lXDayAvgPeriod < 1 || lCount < 1)
+void DrawMovingAverage(HPS hps, const CHARTGEOMETRY* pcg, SERIESMODE mode,
+                       const std::vector<DAYRUN>& aRun) {
+    const LONG lPeriod = lXDayAvgPeriod;
+    const LONG lCount = pcg->lDays - lPeriod;
+    if (!pafXDayAvg || lPeriod < 1 || lCount < 1)
         return;
-    PolyLine line(hps);
-    for (LONG i = 0; i < lCount; i++) {
-        LONG y = 0;
-        if (PriceY(pafXDayAvg[i], &y))
-            line.Add({DayX(pcg, i + lXDayAvgPeriod), y});
+    PolyLine line(hps, mode);
+    for (const DAYRUN& run : aRun) {
+        if (run.lLast < lPeriod)
+            continue;
+        const DAYRUN elements = {std::max(run.lFirst, lPeriod) - lPeriod, run.lLast - lPeriod};
+        AddRunPoints(&line, pcg, pafXDayAvg, elements, lPeriod);
     }
 }
 
-void DrawVolumeBars(HPS hps, const CHARTGEOMETRY* pcg) {
+// A run of days has one bar, of its largest volume.
+void DrawVolumeBars(HPS hps, const CHARTGEOMETRY* pcg, SERIESMODE mode,
+                    const std::vector<DAYRUN>& aRun) {
     if (pcg->lMaxVolumn == 0)
         return;
-    Segments segments(hps);
-    for (LONG i = 0; i < pcg->lDays; i++)
-        segments.Add({DayX(pcg, i), pcg->lVolumeBase}, {DayX(pcg, i), VolumeY(pcg, palVolumn[i])});
+    Segments segments(hps, mode);
+    for (const DAYRUN& run : aRun) {
+        LONG lVolume = palVolumn[run.lFirst];
+        for (LONG i = run.lFirst + 1; i <= run.lLast; i++)
+            lVolume = std::max(lVolume, palVolumn[i]);
+        segments.Add({DayX(pcg, run.lFirst), pcg->lVolumeBase},
+                     {DayX(pcg, run.lFirst), VolumeY(pcg, lVolume)});
+    }
 }
 
 void DrawPriceMarks(HPS hps, const CHARTGEOMETRY* pcg, float fMax, float fMin) {
@@ -197,14 +368,16 @@ BOOL DrawTrackParts(HPS hps, const DRAWINPUTS* pdi, CHARTKIND kind, CHARTGEOMETR
         return 0;
 
     DrawAxles(hps, pcg->dx * lDays, pcg->lHi * 100, pcg->lLo * 100, pcg->dx);
+    const SERIESMODE mode = SeriesMode(hps);
+    const std::vector<DAYRUN> aRun = DayRuns(hps, pcg, mode);
     if (kind == CHART_FULL)
-        DrawHighLowClose(hps, pcg);
+        DrawHighLowClose(hps, pcg, mode, aRun);
     else
-        DrawClosingLine(hps, pcg);
+        DrawClosingLine(hps, pcg, mode, aRun);
     GpiSetColor(hps, CLR_RED);
-    DrawMovingAverage(hps, pcg);
+    DrawMovingAverage(hps, pcg, mode, aRun);
     GpiSetColor(hps, CLR_DEFAULT);
-    DrawVolumeBars(hps, pcg);
+    DrawVolumeBars(hps, pcg, mode, aRun);
 
     LONG H = 0;
     const BOOL fFont = SelectChartFont(hps, &pdi->fAttrs, &pdi->sizef, pcg->lBand, &H);
@@ -237,6 +410,10 @@ BOOL DrawChart(HPS hps, const DRAWINPUTS* pdi, CHARTKIND kind) {
 }
 
 } // namespace
+
+void SetColumnDrawing(BOOL fOn) {
+    fColumnDrawing = fOn != 0;
+}
 
 BOOL LoadedChartGeometry(BOOL fFull, CHARTGEOMETRY* pcg) {
     if (!pafLast || !palVolumn || (fFull && (!pafHigh || !pafLow)))

@@ -3,7 +3,12 @@
 // average, the volume bars, the price and volume scales, the first and last dates and the
 // title. They read the series arrays under hmtxsemTrackData, waiting at most 1 ms, and draw in
 // integer world coordinates that depend only on the data (the fit transform scales them).
-// Called by DoDraw on the draw thread or the print thread.
+// On a device, the days that fall in one page column are drawn as one day (the lowest low to
+// the highest high, the largest volume, the first and last close, the lines through their
+// first, lowest, highest and last points), which shows the same picture with a few thousand
+// lines at any number of days; while only the picture's box is collected, the series give the
+// box of their points without drawing each day. Called by DoDraw on the draw thread or the
+// print thread.
 #pragma once
 
 #include "chart_geometry.h"
@@ -15,6 +20,10 @@
 // prices do not fit the chart's world. A day whose price is not finite is left out.
 BOOL Stocks(HPS hps, const DRAWINPUTS* pdi);
 BOOL ShowFullChart(HPS hps, const DRAWINPUTS* pdi);
+
+// Whether days that share a page column are drawn as one (on unless switched off; off, every
+// day is drawn on every device, the picture the column drawing is compared with). Any thread.
+void SetColumnDrawing(BOOL fOn);
 
 // The layout of the loaded track as the closing chart (fFull 0) or the full chart (fFull 1)
 // draws it: 0 when no track with days is loaded or its extremes leave the world. The caller

@@ -31,6 +31,26 @@ int FixDate(const char* pszDate, char* pszKey) {
     return 1;
 }
 
+int UsualDateDay(const char* pchDate, unsigned cchDate, ULONG* pulDay) {
+    if (cchDate != 10 || pchDate[2] != '/' || pchDate[5] != '/')
+        return 0;
+    ULONG ulDay = 0;
+    for (int i : {6, 7, 8, 9, 0, 1, 3, 4}) {
+        const unsigned uDigit = static_cast<unsigned char>(pchDate[i]) - '0';
+        if (uDigit > 9)
+            return 0;
+        ulDay = ulDay * 10 + uDigit;
+    }
+    *pulDay = ulDay;
+    return 1;
+}
+
+void UsualDayKey(ULONG ulDay, char* pszKey) {
+    std::snprintf(
+        pszKey, CB_SORTKEY, "%04lu/%02lu/%02lu", static_cast<unsigned long>(ulDay / 10000),
+        static_cast<unsigned long>(ulDay / 100 % 100), static_cast<unsigned long>(ulDay % 100));
+}
+
 int SplitRecordKey(const char* pszRecord, char* pszDate, char* pszTime) {
     const char* p = pszRecord;
     TEXTSPAN date, time;

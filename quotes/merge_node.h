@@ -26,6 +26,14 @@ using PQUOTENODE = QUOTENODE*;
 // fewer than three "/"-separated pieces, or a piece over 7 characters.
 int FixDate(const char* pszDate, char* pszKey);
 
+// FixDate's key of the usual date form "MM/DD/YYYY" (ten digits and slashes, nothing else in
+// the field) as the number YYYYMMDD, which orders such keys as their texts do; pchDate is the
+// field's text, cchDate its length. Returns 0 for any other form, which FixDate must read.
+int UsualDateDay(const char* pchDate, unsigned cchDate, ULONG* pulDay);
+
+// The key text FixDate makes of the usual date with that number ("YYYY/MM/DD").
+void UsualDayKey(ULONG ulDay, char* pszKey);
+
 // Splits a record line into its date and time fields. Returns 0 when the line has no time
 // field, or its date is over 19 or its time over 11 characters.
 int SplitRecordKey(const char* pszRecord, char* pszDate, char* pszTime);

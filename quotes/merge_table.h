@@ -1,50 +1,55 @@
-// The records of one merge in memory: the record texts in large memory blocks and one small
-// entry per record (its sort key, its time and where its text is), in file order, so that a
-// merge of a million records takes a few blocks instead of a million nodes. SortQuote's
-// helper; one merge, one thread.
+// The records of one merge in memory: the track file's text stays where it was mapped, and
+// the table keeps, per record, only where its text lies and a small sort entry (its date key
+// and its place in the file). While every date has the usual form the key is the date's
+// number (UsualDateDay) and the entries are 64-bit words ordered by a radix sort; the first
+// other date turns every entry into the key text packed in words, ordered by comparison.
+// Either way the order is by key, file order among equal keys. SortQuote's helper; one merge,
+// one thread.
 #pragma once
 
 #include "merge_node.h"
 #include "pmtypes.h"
 
-#include <cstddef>
-#include <vector>
-
 #include <cstdint>
+#include <vector>
 
 // The sort key as three big-endian words of its zero-padded text: comparing the words in
 // order compares the texts, without a byte loop per comparison.
 constexpr int CKEYWORDS = (CB_SORTKEY + 7) / 8;
 
-struct MERGEENTRY {
+struct MERGEKEY {
     std::uint64_t aullKey[CKEYWORDS];
-    char achTime[CB_NODE_TIME]; // zero-padded
-    const char* pchRecord;
-    ULONG cchRecord;
+    std::uint64_t ullIndex;
 };
 
 struct MERGETABLE {
-    MERGEENTRY* paEntry = nullptr;
-    ULONG ulCount = 0;
-    ULONG ulCapacity = 0;
-    char* pchText = nullptr; // the text block being filled
-    ULONG cbTextUsed = 0;
-    ULONG cbTextSize = 0;
-    std::vector<PVOID> apvText; // every text block, for the release
+    const char* pchText = nullptr;        // the file's text
+    std::vector<std::uint64_t> aullPlace; // per record: offset << 8 | length, file order
+    std::vector<std::uint64_t> aullDay;   // usual dates: day << 32 | record index
+    std::vector<MERGEKEY> aKey;           // otherwise: packed key text and record index
+    bool isUsual = true;
 };
 
-// Adds a record (its text as read, with its key and time). Returns 0 and writes the memory
-// diagnostic when no block can be had; the record is then not added.
-int AddMergeRecord(MERGETABLE* pTable, const char* pszKey, const char* pszTime,
-                   const char* pchRecord, ULONG cchRecord);
+// Makes room for ullRecords records; 0 (with the memory diagnostic) when it cannot be had.
+int ReserveMergeRecords(MERGETABLE* pTable, std::uint64_t ullRecords);
 
-// Whether two entries have the same date.
-bool IsSameKey(const MERGEENTRY& a, const MERGEENTRY& b);
+// Adds the record at ullOffset (cch bytes of the text, at most 255) with the number of its
+// usual date, or with the key text of any date. Returns 0 and writes the memory diagnostic
+// when no memory can be had; the table is then to be given up.
+int AddUsualRecord(MERGETABLE* pTable, std::uint64_t ullOffset, unsigned cch, ULONG ulDay);
+int AddKeyedRecord(MERGETABLE* pTable, std::uint64_t ullOffset, unsigned cch, const char* pszKey);
 
-// Orders the entries by key, keeping file order among equal keys: linear when they are in
-// order or in strictly reverse order, O(k log k) more for k records out of order after such
-// a run, O(n log n) at worst.
-void OrderMergeTable(MERGETABLE* pTable);
+std::uint64_t MergeRecordCount(const MERGETABLE& table);
 
-// Releases every block of the table (diagnostic for a failed release).
-void FreeMergeTable(MERGETABLE* pTable);
+// Orders the entries by key, file order among equal keys (linear for records in date order or
+// in strictly reverse order). Returns 0 and writes the memory diagnostic when no memory can
+// be had.
+int OrderMergeTable(MERGETABLE* pTable);
+
+// Keeps, of each date's records, the one that survives (the greatest time text, the first of
+// equal times) and returns how many dates there are; afterwards SurvivorText gives the
+// survivors' texts in date order.
+std::uint64_t KeepSurvivors(MERGETABLE* pTable);
+
+// The text of the i-th survivor (its length in *pcch).
+const char* SurvivorText(const MERGETABLE& table, std::uint64_t i, unsigned* pcch);

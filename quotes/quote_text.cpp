@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -58,12 +59,36 @@ int SkipSpaceAndSign(const char*& p, const char* end) {
     return sign;
 }
 
+// The plain decimal "digits[.digits]" at p, when it has at most 15 digits and no exponent
+// follows: its digits as an integer are then exact in a double, and so is the power of ten
+// it is divided by, so the one division rounds as the full conversion does.
+bool ReadPlainDecimal(const char* p, const char* end, double* pValue) {
+    static constexpr double adPowerOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t ullDigits = 0;
+    int cDigits = 0, cFraction = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++cDigits)
+        ullDigits = ullDigits * 10 + static_cast<unsigned>(*p - '0');
+    if (cDigits == 0)
+        return false;
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++cDigits, ++cFraction)
+            ullDigits = ullDigits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (cDigits > 15 || (p < end && (*p == 'e' || *p == 'E')))
+        return false;
+    *pValue = static_cast<double>(ullDigits) / adPowerOfTen[cFraction];
+    return true;
+}
+
 double ParseDouble(const char* p, const char* end) {
     const int sign = SkipSpaceAndSign(p, end);
     // A second sign is not a number; from_chars would take a '-' here.
     if (p < end && (*p == '+' || *p == '-'))
         return 0.0;
     double value = 0.0;
+    if (ReadPlainDecimal(p, end, &value))
+        return sign * value;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: keep the direction, as the C conversions do.

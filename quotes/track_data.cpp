@@ -27,4 +27,5 @@ char szSymbolSelected[CB_SYMBOL] = "";
 
 LONG period = DEFAULT_PERIOD;
 LONG lXDayAvgPeriod = 0;
+BOOL fDayDateCut = FALSE;
 HMTX hmtxsemTrackData = 0;

@@ -29,6 +29,9 @@ extern float* pafXDayAvg;
 // The date of every loaded day, CB_DAYDATE bytes each, day i at i * CB_DAYDATE (a block of its
 // own), for the readout of the day under the pointer.
 extern char* pachDayDate;
+// Whether a date of the loaded track was longer than a pachDayDate entry holds (set by each
+// load that succeeds), so that whoever needs the whole date fields knows to read the file.
+extern BOOL fDayDateCut;
 
 extern float fMaxLast;
 extern float fMinLast;

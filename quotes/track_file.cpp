@@ -4,6 +4,7 @@
 #include "pmwin.h"
 #include "quote_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -159,6 +160,58 @@ int ReadQuoteLine(std::FILE* pf, char* pszLine) {
         std::memchr(pszLine + cch + 1, '\0', static_cast<std::size_t>(CB_LINE - 1) - cch))
         return QLINE_DAMAGED;
     return static_cast<int>(cch);
+}
+
+void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText) {
+    *pText = QUOTETEXT{pchText, cchText, 0, 0, cchText};
+}
+
+int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine) {
+    constexpr unsigned long long CB_SCAN = 1u << 20;
+    const unsigned long long cbAt = pText->cbAt;
+    const unsigned long long cchText = pText->cchText;
+    if (cbAt >= cchText)
+        return QLINE_END;
+    const char* pch = pText->pchText + cbAt;
+    const unsigned long long cbLeft = cchText - cbAt;
+    const std::size_t cbMost =
+        static_cast<std::size_t>(cbLeft < CB_LINE - 1 ? cbLeft : CB_LINE - 1);
+    const void* pvEnd = std::memchr(pch, '\n', cbMost);
+    const std::size_t cch =
+        pvEnd ? static_cast<std::size_t>(static_cast<const char*>(pvEnd) - pch) + 1 : cbMost;
+    const unsigned long long cbEnd = cbAt + cch;
+    *ppchLine = pch;
+    pText->cbAt = cbEnd;
+    while (pText->cbNextZero == cchText && pText->cbScanned < cbEnd) {
+        const unsigned long long cbFrom = pText->cbScanned;
+        const unsigned long long cbTo = std::min(cchText, std::max(cbEnd, cbFrom + CB_SCAN));
+        const void* pvZero =
+            std::memchr(pText->pchText + cbFrom, '\0', static_cast<std::size_t>(cbTo - cbFrom));
+        if (pvZero)
+            pText->cbNextZero =
+                static_cast<unsigned long long>(static_cast<const char*>(pvZero) - pText->pchText);
+        pText->cbScanned = pvZero ? pText->cbNextZero + 1 : cbTo;
+    }
+    if (pText->cbNextZero < cbEnd) {
+        // The zero byte is passed: the look-out goes on from the end of this piece.
+        pText->cbNextZero = cchText;
+        pText->cbScanned = std::max(pText->cbScanned, cbEnd);
+        return QLINE_DAMAGED;
+    }
+    if (pvEnd || cch < CB_LINE - 1)
+        return static_cast<int>(cch);
+    // As long as the buffer without its end: the line is passed over to its end, zero bytes
+    // and all.
+    const void* pvLineEnd =
+        std::memchr(pText->pchText + cbEnd, '\n', static_cast<std::size_t>(cchText - cbEnd));
+    pText->cbAt = pvLineEnd ? static_cast<unsigned long long>(static_cast<const char*>(pvLineEnd) -
+                                                              pText->pchText) +
+                                  1
+                            : cchText;
+    if (pText->cbNextZero < pText->cbAt)
+        pText->cbNextZero = cchText;
+    pText->cbScanned = std::max(pText->cbScanned, pText->cbAt);
+    return QLINE_TOOLONG;
 }
 
 int FormatQuoteRecord(char* pszRecord, const char* pszDate, const char* pszTime, float fLast,

@@ -58,3 +58,22 @@ constexpr int QLINE_TOOLONG = -4; // the line is longer than any record: CB_LINE
 // the QLINE_ values above. A line too long for the buffer is passed over to its end, so that
 // it counts as one line; the buffer then holds its first CB_LINE - 1 characters.
 int ReadQuoteLine(std::FILE* pf, char* pszLine);
+
+// A text in memory read line by line exactly as ReadQuoteLine reads the same file: each line up
+// to and with its line end; a line too long for the line buffer is passed over to its end.
+// Zero bytes are looked for a large piece ahead at a time, not once a line, and never far
+// beyond the line being read.
+struct QUOTETEXT {
+    const char* pchText;
+    unsigned long long cchText;
+    unsigned long long cbAt;       // bytes already taken
+    unsigned long long cbScanned;  // bytes looked through for a zero byte
+    unsigned long long cbNextZero; // the first zero byte from cbAt on, if before cbScanned
+};
+
+void OpenQuoteText(QUOTETEXT* pText, const char* pchText, unsigned long long cchText);
+
+// The next line: *ppchLine gets its first character. Returns its length, QLINE_END,
+// QLINE_DAMAGED for a piece with a zero byte (a piece as ReadQuoteLine reads it), or
+// QLINE_TOOLONG for a line of CB_LINE - 1 characters or more without one among them.
+int NextQuoteLine(QUOTETEXT* pText, const char** ppchLine);

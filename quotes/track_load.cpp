@@ -2,6 +2,7 @@
 
 #include "block_release.h"
 #include "doscalls.h"
+#include "dosfilelock.h"
 #include "pmwin.h"
 #include "quote_text.h"
 #include "track_data.h"
@@ -10,15 +11,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
 constexpr int CFIELDS = 8;
 // The shortest record line: eight one-character fields and seven commas.
 constexpr unsigned long long CCH_RECORD_MIN = 15;
+// How much of the mapped file is read before the pages passed are let go.
+constexpr unsigned long long CB_READ_WINDOW = 4u << 20;
 
 struct DAYVALUES {
     char szDate[CB_DATE];
@@ -48,13 +49,22 @@ unsigned long long ReadCount(const char* pszLine, unsigned long long ullLimit) {
     return ull;
 }
 
-int SplitDay(const char* pszLine, DAYVALUES* pDay) {
+// The line's fields as NextToken finds them in its text (cch bytes, no zero byte).
+int SplitDay(const char* pchLine, std::size_t cch, DAYVALUES* pDay, bool* pisDateCut) {
     TEXTSPAN aField[CFIELDS];
-    const char* p = pszLine;
+    const char* p = pchLine;
+    const char* const pchEnd = pchLine + cch;
     for (TEXTSPAN& field : aField) {
-        if (!NextToken(&p, ',', &field))
+        while (p < pchEnd && *p == ',')
+            ++p;
+        if (p == pchEnd)
             return 0;
+        const char* pStart = p;
+        while (p < pchEnd && *p != ',')
+            ++p;
+        field = TEXTSPAN{pStart, static_cast<std::size_t>(p - pStart)};
     }
+    *pisDateCut = aField[0].cch >= CB_DAYDATE;
     CopyText(pDay->szDate, CB_DATE, aField[0].pch, aField[0].cch);
     CopyText(pDay->szTime, CB_TIME, aField[1].pch, aField[1].cch);
     pDay->fLast = DoubleToFloat(SpanToDouble(aField[2]));
@@ -89,8 +99,8 @@ void FreeLoadBlocks(float* pafLast, LONG* palVolumn, char* pachDates) {
     FreeBlock(pachDates, nullptr);
 }
 
-void CloseLoaded(std::FILE* pf, const char* pszName) {
-    std::fclose(pf);
+void CloseLoaded(const char* pchText, unsigned long long cchText, const char* pszName) {
+    DosUnmapFile(pchText, cchText);
     UnlockTrack(pszName);
 }
 
@@ -146,29 +156,32 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         ShowTrackBusy(hwnd, "ReadPData", szName);
         return 0;
     }
-    char szHost[4096];
-    std::FILE* pf =
-        rcLock == NO_ERROR ? OpenProgramFile(szName, "r", szHost, sizeof szHost) : nullptr;
-    if (rcLock == NO_ERROR && !pf)
+    const char* pchText = nullptr;
+    unsigned long long cchText = 0;
+    const bool isMapped = rcLock == NO_ERROR &&
+                          DosMapLockedFile(TrackLockHandle(szName), &pchText, &cchText) == NO_ERROR;
+    if (rcLock == NO_ERROR && !isMapped)
         UnlockTrack(szName);
-    if (!pf) {
+    if (!isMapped) {
         char szText[CB_FILENAME + 64];
         std::snprintf(szText, sizeof szText, "ReadPData: Can't find %s to open!", szName);
         ShowQuoteBox(hwnd, szText, "Open file error", MB_ERROR);
         return 0;
     }
 
+    QUOTETEXT text;
+    OpenQuoteText(&text, pchText, cchText);
+    const char* pchLine = nullptr;
     char szLine[CB_LINE];
-    const int cchCount = ReadQuoteLine(pf, szLine);
-    std::error_code ec;
-    const unsigned long long cbFile = std::filesystem::file_size(szHost, ec);
+    const int cchCount = NextQuoteLine(&text, &pchLine);
+    if (cchCount >= 0)
+        CopyText(szLine, sizeof szLine, pchLine, static_cast<std::size_t>(cchCount));
     // No file can hold more records than it has room for; a count beyond that is refused
     // before anything is allocated for it.
-    const unsigned long long cbRecords = !ec && cbFile > 0 ? cbFile : 0;
-    const unsigned long long ullLimit = cbRecords / CCH_RECORD_MIN + 1;
+    const unsigned long long ullLimit = cchText / CCH_RECORD_MIN + 1;
     const unsigned long long ullCount = cchCount >= 0 ? ReadCount(szLine, ullLimit) : 0;
     if (ullCount == 0) {
-        CloseLoaded(pf, szName);
+        CloseLoaded(pchText, cchText, szName);
         ShowTrackError(hwnd, "ReadPData: No record count in %s, line %ld.", szName, 1);
         return 0;
     }
@@ -179,7 +192,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         if (ullCount > ullLimit || ullCount > 0x7FFFFFFFull)
             std::printf("DosAllocMem error: return code = %ld\n",
                         static_cast<long>(ERROR_NOT_ENOUGH_MEMORY));
-        CloseLoaded(pf, szName);
+        CloseLoaded(pchText, cchText, szName);
         ShowNoMemory(hwnd);
         return 0;
     }
@@ -187,7 +200,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     const LONG lCount = static_cast<LONG>(ullCount);
     char* pachDates = AllocDayDates(ullCount);
     if (!pachDates) {
-        CloseLoaded(pf, szName);
+        CloseLoaded(pchText, cchText, szName);
         FreeLoadBlocks(pafL, palV, nullptr);
         ShowNoMemory(hwnd);
         return 0;
@@ -196,24 +209,30 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     float fMaxL = 0, fMinL = 0, fMaxC = 0, fMaxO = 0, fMaxH = 0, fMinW = 0;
     LONG lMaxV = 0;
     LONG lDays = 0;
+    bool isAnyDateCut = false;
+    unsigned long long cbReleased = 0;
     for (; lDays < lCount; ++lDays) {
-        const int cchLine = ReadQuoteLine(pf, szLine);
+        const int cchLine = NextQuoteLine(&text, &pchLine);
         if (cchLine == QLINE_END)
             break;
-        if (cchLine == QLINE_ERROR || cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
-            CloseLoaded(pf, szName);
+        // Only a window of a large file stays in memory beside the arrays filled from it.
+        if (text.cbAt - cbReleased > CB_READ_WINDOW) {
+            DosReleaseMappedPages(pchText, text.cbAt - CB_LINE);
+            cbReleased = text.cbAt;
+        }
+        if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
+            CloseLoaded(pchText, cchText, szName);
             FreeLoadBlocks(pafL, palV, pachDates);
             ShowTrackError(hwnd,
-                           cchLine == QLINE_ERROR     ? "ReadPData: Can't read %s on at line %ld."
-                           : cchLine == QLINE_DAMAGED ? "ReadPData: A record of %s holds a zero "
-                                                        "byte, line %ld."
-                                                      : "ReadPData: A line of %s is longer than "
-                                                        "any record, line %ld.",
+                           cchLine == QLINE_DAMAGED
+                               ? "ReadPData: A record of %s holds a zero byte, line %ld."
+                               : "ReadPData: A line of %s is longer than any record, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
             return 0;
         }
-        if (!SplitDay(szLine, &day)) {
-            CloseLoaded(pf, szName);
+        bool isDateCut = false;
+        if (!SplitDay(pchLine, static_cast<std::size_t>(cchLine), &day, &isDateCut)) {
+            CloseLoaded(pchText, cchText, szName);
             FreeLoadBlocks(pafL, palV, pachDates);
             ShowTrackError(hwnd, "ReadPData: A record of %s has fewer than 8 fields, line %ld.",
                            szName, static_cast<long>(lDays) + 2);
@@ -226,6 +245,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         pafW[lDays] = day.fLow;
         palV[lDays] = day.lVolume;
         CopyText(pachDates + static_cast<std::size_t>(lDays) * CB_DAYDATE, CB_DAYDATE, day.szDate);
+        isAnyDateCut = isAnyDateCut || isDateCut;
         if (lDays == 0) {
             first = day;
             fMaxL = fMinL = day.fLast;
@@ -251,7 +271,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
         if (day.lVolume > lMaxV)
             lMaxV = day.lVolume;
     }
-    CloseLoaded(pf, szName);
+    CloseLoaded(pchText, cchText, szName);
     if (lDays == 0) {
         FreeLoadBlocks(pafL, palV, pachDates);
         ShowTrackError(hwnd, "ReadPData: No record in %s, line %ld.", szName, 2);
@@ -273,6 +293,7 @@ int ReadPData(HWND hwnd, LONG* plNumOfLines, float** ppafLast, float** ppafChang
     *pfMinLow = fMinW;
     *plMaxVolumn = lMaxV;
     *ppachDayDate = pachDates;
+    fDayDateCut = isAnyDateCut;
     std::strcpy(pszFirstDate, first.szDate);
     std::strcpy(pszFirstTime, first.szTime);
     // The newest record's fields; a one-day track keeps its last date as it was.
@@ -303,11 +324,24 @@ int XDayAvg(HWND hwnd, LONG lDays, const float* pafLastPrices, float** ppafXDayA
         return 0;
     }
     float* pafAvg = static_cast<float*>(pv);
-    for (LONG i = 0; i < lDays - lPeriod; ++i) {
-        float fSum = 0.0f;
-        for (LONG j = i; j < i + lPeriod; ++j)
-            fSum += pafLastPrices[j];
-        pafAvg[i] = fSum / static_cast<float>(lPeriod);
+    // Each mean adds its days in date order, as one day after the other would; a block of
+    // means at a time adds the same day offset to all of them, which the processor does in
+    // wide steps while the block stays in its cache.
+    constexpr LONG CBLOCK = 2048;
+    const LONG lMeans = lDays - lPeriod;
+    for (LONG lFirst = 0; lFirst < lMeans; lFirst += CBLOCK) {
+        const LONG lEnd = lMeans - lFirst < CBLOCK ? lMeans : lFirst + CBLOCK;
+        float* const pafSum = pafAvg + lFirst;
+        const LONG cInBlock = lEnd - lFirst;
+        for (LONG i = 0; i < cInBlock; ++i)
+            pafSum[i] = 0.0f;
+        for (LONG j = 0; j < lPeriod; ++j) {
+            const float* const pafDay = pafLastPrices + lFirst + j;
+            for (LONG i = 0; i < cInBlock; ++i)
+                pafSum[i] += pafDay[i];
+        }
+        for (LONG i = 0; i < cInBlock; ++i)
+            pafSum[i] /= static_cast<float>(lPeriod);
     }
     if (*ppafXDayAvg)
         FreeBlock(*ppafXDayAvg, "pafXDayAvg");

@@ -2,12 +2,14 @@
 
 #include "box_limit.h"
 #include "doscalls.h"
+#include "dosfilelock.h"
 #include "merge_table.h"
 #include "pmwin.h"
 #include "quote_text.h"
 #include "track_file.h"
 #include "track_lock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,21 +51,68 @@ void ShowWrongDateLimited(DROPBOXES* pBoxes, const char* pszDate) {
     ShowLimitedBox(&pBoxes->wrongDate, szText);
 }
 
-// Reads every record of the open track file into the table, in file order, reporting and
+// The number of the usual date of a usual record line of cch bytes: the date "MM/DD/YYYY"
+// first, then a time of at most 11 characters, eight fields in all as HasTokens counts them.
+// Returns 0 for any other line, which the line buffer's way reads.
+int ReadUsualRecord(const char* pch, unsigned cch, ULONG* pulDay) {
+    if (cch < 12 || pch[10] != ',' || !UsualDateDay(pch, 10, pulDay))
+        return 0;
+    const char* const pchEnd = pch + cch;
+    const char* p = pch + 11;
+    while (p < pchEnd && *p == ',')
+        ++p;
+    const char* const pchTime = p;
+    while (p < pchEnd && *p != ',')
+        ++p;
+    if (p == pchTime || p - pchTime >= CB_NODE_TIME)
+        return 0;
+    int cFields = 2;
+    bool isInField = false;
+    for (; p < pchEnd; ++p) {
+        const bool isComma = *p == ',';
+        cFields += !isComma && !isInField;
+        isInField = !isComma;
+    }
+    return cFields >= CFIELDS;
+}
+
+// Reads every record of the mapped track file into the table, in file order, reporting and
 // dropping the ones that cannot be placed, exactly as GetANode and InsertNode would, and the
-// ones the loader could not take (fewer than eight fields, a zero byte). Returns 0 when the
-// file could not be read to its end.
-int ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
+// ones the loader could not take (fewer than eight fields, a zero byte). The usual record (a
+// usual date, a time of at most 11 characters, eight fields) is taken on a short way; any
+// other goes the whole way of the line buffer. Returns 0 when memory ran out.
+int ReadMergeRecords(const char* pchText, unsigned long long cchText, MERGETABLE* pTable) {
     DROPBOXES boxes;
-    char szLine[CB_LINE];
-    int cchLine = ReadQuoteLine(pf, szLine);
-    if (cchLine >= 0 && !std::strchr(szLine, '/'))
-        cchLine = ReadQuoteLine(pf, szLine);
-    for (; cchLine != QLINE_END && cchLine != QLINE_ERROR; cchLine = ReadQuoteLine(pf, szLine)) {
+    pTable->pchText = pchText;
+    // Room for records of the usual length at once, so that the lists are not copied as they
+    // grow (pages of room never used are never touched).
+    if (!ReserveMergeRecords(pTable, cchText / 48 + 16))
+        return 0;
+    QUOTETEXT text;
+    OpenQuoteText(&text, pchText, cchText);
+    const char* pch = nullptr;
+    int cchLine = NextQuoteLine(&text, &pch);
+    if (cchLine >= 0 && !std::memchr(pch, '/', static_cast<std::size_t>(cchLine)))
+        cchLine = NextQuoteLine(&text, &pch);
+    int isOk = 1;
+    for (; cchLine != QLINE_END && isOk; cchLine = NextQuoteLine(&text, &pch)) {
+        char szLine[CB_LINE];
         if (cchLine == QLINE_DAMAGED || cchLine == QLINE_TOOLONG) {
+            // A damaged piece is shown up to its zero byte, a long line by its first
+            // characters.
+            CopyText(szLine, sizeof szLine, pch,
+                     cchLine == QLINE_DAMAGED ? std::strlen(pch) : CB_LINE - 1);
             ShowWrongRecord(&boxes, szLine);
             continue;
         }
+        const auto cch = static_cast<unsigned>(cchLine);
+        const std::uint64_t ullOffset = static_cast<std::uint64_t>(pch - pchText);
+        ULONG ulDay = 0;
+        if (ReadUsualRecord(pch, cch, &ulDay)) {
+            isOk = AddUsualRecord(pTable, ullOffset, cch, ulDay);
+            continue;
+        }
+        CopyText(szLine, sizeof szLine, pch, cch);
         if (IsBlankText(szLine))
             continue;
         char szDate[CB_NODE_DATE], szTime[CB_NODE_TIME], szKey[CB_SORTKEY];
@@ -75,70 +124,65 @@ int ReadMergeRecords(std::FILE* pf, MERGETABLE* pTable) {
             ShowWrongDateLimited(&boxes, szDate);
             continue;
         }
-        AddMergeRecord(pTable, szKey, szTime, szLine, static_cast<ULONG>(cchLine));
+        isOk = AddKeyedRecord(pTable, ullOffset, cch, szKey);
     }
     EndLimitedBoxes(&boxes.wrongRecord);
     EndLimitedBoxes(&boxes.wrongDate);
-    return cchLine != QLINE_ERROR;
+    return isOk;
 }
 
-// The index of the record that survives for the date of entries [i, end): the greatest time
-// text, the first of equal times. Moves i past the date.
-ULONG PickSurvivor(const MERGETABLE& table, ULONG* pi) {
-    const MERGEENTRY* pa = table.paEntry;
-    ULONG iBest = *pi;
-    ULONG i = *pi + 1;
-    for (; i < table.ulCount && IsSameKey(pa[i], pa[iBest]); ++i) {
-        if (std::memcmp(pa[iBest].achTime, pa[i].achTime, CB_NODE_TIME) < 0)
-            iBest = i;
-    }
-    *pi = i;
-    return iBest;
-}
-
-LONG CountDates(const MERGETABLE& table) {
-    LONG lCount = 0;
-    for (ULONG i = 0; i < table.ulCount;) {
-        PickSurvivor(table, &i);
-        ++lCount;
-    }
-    return lCount;
-}
-
-// Writes the merged file to pszTemp; 1 when every byte reached the file and it was closed.
-// A file it could not complete is removed.
-int WriteMerged(const char* pszTemp, const MERGETABLE& table, LONG lCount) {
+// Writes the merged file to pszTemp in large blocks; 1 when every byte reached the file and it
+// was closed. A file it could not complete is removed.
+int WriteMerged(const char* pszTemp, const MERGETABLE& table, std::uint64_t ullCount) {
     std::FILE* pf = std::fopen(pszTemp, "w");
     if (!pf)
         return 0;
-    std::fprintf(pf, "%ld\n", static_cast<long>(lCount));
-    for (ULONG i = 0; i < table.ulCount;) {
-        const MERGEENTRY& entry = table.paEntry[PickSurvivor(table, &i)];
-        std::fwrite(entry.pchRecord, 1, entry.cchRecord, pf);
-        if (entry.cchRecord == 0 || entry.pchRecord[entry.cchRecord - 1] != '\n')
-            std::fputc('\n', pf);
+    constexpr std::size_t CB_BLOCK = 1u << 20;
+    std::string block;
+    block.reserve(CB_BLOCK + CB_LINE + 32);
+    block += std::to_string(static_cast<long>(ullCount));
+    block += '\n';
+    bool isOk = true;
+    for (std::uint64_t i = 0; i < ullCount && isOk; ++i) {
+        unsigned cch = 0;
+        const char* pch = SurvivorText(table, i, &cch);
+        block.append(pch, cch);
+        if (cch == 0 || pch[cch - 1] != '\n')
+            block += '\n';
+        if (block.size() >= CB_BLOCK) {
+            isOk = std::fwrite(block.data(), 1, block.size(), pf) == block.size();
+            block.clear();
+        }
     }
-    const bool is_ok = std::fflush(pf) == 0 && !std::ferror(pf);
-    if (std::fclose(pf) == 0 && is_ok)
+    isOk = isOk && std::fwrite(block.data(), 1, block.size(), pf) == block.size();
+    isOk = std::fflush(pf) == 0 && !std::ferror(pf) && isOk;
+    if (std::fclose(pf) == 0 && isOk)
         return 1;
     std::remove(pszTemp);
     return 0;
 }
 
-// The merge proper, with the track file locked and open for reading.
-int MergeLocked(HWND hwnd, const char* pszSymbol, const char* pszName, std::FILE* pf) {
-    MERGETABLE table;
-    const int is_read = ReadMergeRecords(pf, &table);
-    std::fclose(pf);
-    if (!is_read) {
+// The merge proper, with the track file locked.
+int MergeLocked(HWND hwnd, const char* pszSymbol, const char* pszName) {
+    const HFILELOCK hLock = TrackLockHandle(pszName);
+    const char* pchText = nullptr;
+    unsigned long long cchText = 0;
+    if (DosMapLockedFile(hLock, &pchText, &cchText) != NO_ERROR) {
         // A file that cannot be read to its end is not rewritten from the part that could.
-        FreeMergeTable(&table);
+        ShowCantOpen(hwnd, pszName);
+        return 0;
+    }
+    MERGETABLE table;
+    const int isRead = ReadMergeRecords(pchText, cchText, &table);
+    const std::uint64_t ullCount = isRead && OrderMergeTable(&table) ? KeepSurvivors(&table) : 0;
+    if (!isRead || (ullCount == 0 && MergeRecordCount(table) != 0)) {
+        DosUnmapFile(pchText, cchText);
         ShowCantOpen(hwnd, pszName);
         return 0;
     }
 
-    if (table.ulCount == 0) {
-        FreeMergeTable(&table);
+    if (ullCount == 0) {
+        DosUnmapFile(pchText, cchText);
         ShowQuoteBox(hwnd, "No Record has been found! Verify your symbol, and try again.",
                      "QuotaraChart", MB_WARNING);
         if (DosDelete(pszName) != NO_ERROR)
@@ -146,13 +190,10 @@ int MergeLocked(HWND hwnd, const char* pszSymbol, const char* pszName, std::FILE
         return 0;
     }
 
-    OrderMergeTable(&table);
-    const LONG lCount = CountDates(table);
-    const HFILELOCK hLock = TrackLockHandle(pszName);
     char szTemp[4096];
     const bool is_created = DosCreateReplacement(hLock, szTemp, sizeof szTemp) == NO_ERROR;
-    const int is_written = is_created && WriteMerged(szTemp, table, lCount);
-    FreeMergeTable(&table);
+    const int is_written = is_created && WriteMerged(szTemp, table, ullCount);
+    DosUnmapFile(pchText, cchText);
     const bool is_replaced = is_written && DosReplaceLockedFile(hLock, szTemp) == NO_ERROR;
     if (is_created && !is_replaced)
         std::remove(szTemp);
@@ -162,7 +203,7 @@ int MergeLocked(HWND hwnd, const char* pszSymbol, const char* pszName, std::FILE
     }
 
     char szText[CB_FILENAME + 64];
-    std::snprintf(szText, sizeof szText, "Total %ld records for %s.", static_cast<long>(lCount),
+    std::snprintf(szText, sizeof szText, "Total %ld records for %s.", static_cast<long>(ullCount),
                   pszSymbol);
     ShowQuoteBox(hwnd, szText, "QuotaraChart", MB_INFORMATION);
     return 1;
@@ -181,14 +222,11 @@ int SortQuote(HWND hwnd, const char* pszSymbol, const char* pszExt) {
         ShowTrackBusy(hwnd, "SortQuote", szName);
         return 0;
     }
-    std::FILE* pf = rcLock == NO_ERROR ? OpenProgramFile(szName, "r") : nullptr;
-    if (!pf) {
-        if (rcLock == NO_ERROR)
-            UnlockTrack(szName);
+    if (rcLock != NO_ERROR) {
         ShowCantOpen(hwnd, szName);
         return 0;
     }
-    const int rc = MergeLocked(hwnd, pszSymbol, szName, pf);
+    const int rc = MergeLocked(hwnd, pszSymbol, szName);
     UnlockTrack(szName);
     return rc;
 }

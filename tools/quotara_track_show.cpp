@@ -7,7 +7,9 @@
 #include "track_data.h"
 #include "track_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace quotara_track {
@@ -19,9 +21,53 @@ std::string price(float value) {
     return text;
 }
 
-// The date field of each loaded day, read from the track file the same way the loader reads
-// it (the count line, then one record per line buffer).
+// Lines of output gathered in large blocks, written with one call each.
+class OutputBlock {
+  public:
+    OutputBlock() { m_text.reserve(block_size + 2 * CB_LINE); }
+    ~OutputBlock() { flush(); }
+    void append(const char* text, std::size_t size) {
+        m_text.append(text, size);
+        if (m_text.size() >= block_size)
+            flush();
+    }
+    void flush() {
+        std::fwrite(m_text.data(), 1, m_text.size(), stdout);
+        m_text.clear();
+    }
+
+  private:
+    static constexpr std::size_t block_size = 1 << 20;
+    std::string m_text;
+};
+
+// One line a day: the date field, the last price, and the average ending at that day.
+void print_day(OutputBlock* out, const char* date, std::size_t date_size, LONG day) {
+    char line[3 * CB_LINE];
+    std::size_t size = std::min(date_size, sizeof line - 2 * CB_LINE);
+    std::memcpy(line, date, size);
+    line[size++] = ',';
+    size += FormatPrice(line + size, CB_LINE, pafLast[day]);
+    line[size++] = ',';
+    const LONG averaged = lXDayAvgPeriod;
+    if (pafXDayAvg && averaged > 0 && day >= averaged)
+        size += FormatPrice(line + size, CB_LINE, pafXDayAvg[day - averaged]);
+    line[size++] = '\n';
+    out->append(line, size);
+}
+
+// The dates as the loader kept them, unless one was too long for it: then the date fields are
+// read from the track file the same way the loader reads it (the count line, then one record
+// per line buffer).
 void print_days(const std::string& track_name) {
+    OutputBlock out;
+    if (!fDayDateCut) {
+        for (LONG day = 0; day < lNumOfLines; ++day) {
+            const char* date = pachDayDate + static_cast<std::size_t>(day) * CB_DAYDATE;
+            print_day(&out, date, std::strlen(date), day);
+        }
+        return;
+    }
     std::FILE* file = OpenProgramFile(track_name.c_str(), "r");
     if (!file)
         return;
@@ -31,12 +77,7 @@ void print_days(const std::string& track_name) {
         const char* cursor = line;
         TEXTSPAN date{line, 0};
         NextToken(&cursor, ',', &date);
-        const LONG averaged = lXDayAvgPeriod;
-        const std::string average = pafXDayAvg && averaged > 0 && day >= averaged
-                                        ? price(pafXDayAvg[day - averaged])
-                                        : std::string();
-        std::printf("%.*s,%s,%s\n", static_cast<int>(date.cch), date.pch,
-                    price(pafLast[day]).c_str(), average.c_str());
+        print_day(&out, date.pch, date.cch, day);
     }
     std::fclose(file);
 }
@@ -59,6 +100,7 @@ int run_show(const std::string& symbol, int period_days) {
     std::printf("max high: %s\n", price(fMaxHigh).c_str());
     std::printf("min low: %s\n", price(fMinLow).c_str());
     std::printf("max volume: %ld\n", static_cast<long>(lMaxVolumn));
+    std::fflush(stdout);
     print_days(symbol + TRACK_EXT);
     return 0;
 }

@@ -10,12 +10,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -214,6 +216,58 @@ APIRET DosCreateReplacement(HFILELOCK hLock, char* pszTemp, ULONG cbTemp) {
     ::close(fd);
     std::memcpy(pszTemp, temp.c_str(), temp.size() + 1);
     return NO_ERROR;
+}
+
+APIRET DosMapLockedFile(HFILELOCK hLock, const char** ppv, unsigned long long* pcb) {
+    if (!ppv || !pcb)
+        return ERROR_INVALID_PARAMETER;
+    int fd = -1;
+    {
+        std::lock_guard lock(g_locks_mutex);
+        const LockedFile* file = find(hLock);
+        if (!file)
+            return ERROR_INVALID_HANDLE;
+        fd = file->fd;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return file_error_code(errno);
+    *ppv = nullptr;
+    *pcb = 0;
+    if (info.st_size <= 0)
+        return NO_ERROR;
+    const auto cb = static_cast<unsigned long long>(info.st_size);
+    if (cb > static_cast<unsigned long long>(SIZE_MAX))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    void* pv = ::mmap(nullptr, static_cast<std::size_t>(cb), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (pv == MAP_FAILED)
+        return errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : file_error_code(errno);
+    // Read ahead and in order: the readers pass over the file from its start to its end.
+    ::madvise(pv, static_cast<std::size_t>(cb), MADV_SEQUENTIAL);
+    ::madvise(pv, static_cast<std::size_t>(cb), MADV_WILLNEED);
+    *ppv = static_cast<const char*>(pv);
+    *pcb = cb;
+    return NO_ERROR;
+}
+
+APIRET DosUnmapFile(const char* pv, unsigned long long cb) {
+    if (!pv)
+        return cb == 0 ? NO_ERROR : ERROR_INVALID_PARAMETER;
+    return ::munmap(const_cast<char*>(pv), static_cast<std::size_t>(cb)) == 0
+               ? NO_ERROR
+               : ERROR_INVALID_PARAMETER;
+}
+
+APIRET DosReleaseMappedPages(const char* pv, unsigned long long cb) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(pv);
+    // Whole pages only: the page the reader is in stays.
+    const std::uintptr_t end = (first + static_cast<std::uintptr_t>(cb)) / page * page;
+    if (!pv || first % page != 0 || end <= first)
+        return pv ? NO_ERROR : ERROR_INVALID_PARAMETER;
+    return ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0
+               ? NO_ERROR
+               : ERROR_INVALID_PARAMETER;
 }
 
 APIRET DosReplaceLockedFile(HFILELOCK hLock, PCSZ replacement) {

@@ -28,6 +28,20 @@ APIRET DosUnlockFile(HFILELOCK hLock);
 // Cuts the locked file back to cb bytes (a failed append leaves it as it was).
 APIRET DosSetLockedFileSize(HFILELOCK hLock, unsigned long long cb);
 
+// Maps the whole locked file read-only into memory: *ppv its first byte and *pcb its size
+// (null and 0 for an empty file). The lock keeps the program's other writers away while the
+// map is used; DosUnmapFile gives it back. Returns NO_ERROR, ERROR_INVALID_HANDLE, or the
+// error of a file that could not be mapped (ERROR_NOT_ENOUGH_MEMORY for one too large).
+APIRET DosMapLockedFile(HFILELOCK hLock, const char** ppv, unsigned long long* pcb);
+
+// Gives back a map made by DosMapLockedFile (null and 0 for an empty file).
+APIRET DosUnmapFile(const char* pv, unsigned long long cb);
+
+// Lets go of the memory behind the first cb bytes of a map that a reader has passed, so that
+// a long pass over a large file keeps only a window of it in memory. Reading them again reads
+// the file again.
+APIRET DosReleaseMappedPages(const char* pv, unsigned long long cb);
+
 // Creates an empty, owner-only file for the locked file's new contents, beside its target,
 // named "." + file name + ".merge-" + six random characters (hidden, and recognisable as a
 // leftover when a rewrite was killed), and copies its host path into pszTemp (cbTemp bytes).

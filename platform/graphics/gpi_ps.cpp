@@ -213,6 +213,13 @@ BOOL GpiSetDrawControl(HPS hps, LONG control, LONG value) {
     return TRUE;
 }
 
+LONG GpiQueryDrawControl(HPS hps, LONG control) {
+    PsCall call(hps);
+    if (!call || static_cast<ULONG>(control) != DCTL_BOUNDARY)
+        return DCTL_ERROR;
+    return call->is_collecting_bounds ? DCTL_ON : DCTL_OFF;
+}
+
 BOOL GpiResetBoundaryData(HPS hps) {
     PsCall call(hps);
     if (!call)

@@ -212,6 +212,9 @@ constexpr ULONG DCTL_BOUNDARY = 3;
 constexpr LONG DCTL_OFF = 0;
 constexpr LONG DCTL_ON = 1;
 BOOL GpiSetDrawControl(HPS hps, LONG control, LONG value);
+// DCTL_ON or DCTL_OFF; DCTL_ERROR for another control or a bad space.
+constexpr LONG DCTL_ERROR = -1;
+LONG GpiQueryDrawControl(HPS hps, LONG control);
 BOOL GpiResetBoundaryData(HPS hps);
 // The collected box in world coordinates; FALSE when nothing was drawn.
 BOOL GpiQueryBoundaryData(HPS hps, RECTL* prclBoundary);

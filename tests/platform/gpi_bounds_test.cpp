@@ -35,7 +35,10 @@ class GpiBoundsTest : public GpiTest {
 
 TEST_F(GpiBoundsTest, LinesAndBoxesGiveInclusiveWorldExtremes) {
     const HPS hps = make_ps();
+    EXPECT_EQ(GpiQueryDrawControl(hps, DCTL_BOUNDARY), DCTL_OFF);
     ASSERT_TRUE(GpiSetDrawControl(hps, DCTL_BOUNDARY, DCTL_ON));
+    EXPECT_EQ(GpiQueryDrawControl(hps, DCTL_BOUNDARY), DCTL_ON);
+    EXPECT_EQ(GpiQueryDrawControl(hps, 99), DCTL_ERROR);
     RECTL r{};
     EXPECT_FALSE(GpiQueryBoundaryData(hps, &r)) << "nothing drawn yet";
     const POINTL far{9999, 9999};

@@ -7,6 +7,7 @@
 #include "track_merge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -195,26 +196,45 @@ std::string merge_with_insert_node(const std::vector<std::string>& lines) {
     return out;
 }
 
-TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
-    const char* times[] = {"16:00", "10:30", " 9:45", "00:00", "16:05", "10:30"};
+// A random date: mostly the usual form over a span of years, now and then another form the
+// key rules read (short pieces, extra pieces, a leading slash) or a bad one.
+std::string random_date(std::mt19937& random, bool usual_only, int years) {
+    const unsigned pick = random() % 40;
+    const std::string month = std::to_string(random() % 2 ? 0 : 1) + std::to_string(random() % 3);
+    const std::string day = std::to_string(10 + random() % 5);
+    const std::string year = std::to_string(1990 + random() % years);
+    if (usual_only || pick > 5)
+        return month + "/" + day + "/" + year;
     const char* bad_dates[] = {"1994", "05/11/12345678", "//"};
-    for (unsigned seed = 1; seed <= 25; ++seed) {
+    switch (pick) {
+    case 0:
+        return bad_dates[random() % 3];
+    case 1:
+        return month.substr(1) + "/" + day + "/" + year;
+    case 2:
+        return month + "/" + day + "/" + year + "/x";
+    case 3:
+        return "/" + month + "/" + day + "/" + year;
+    case 4:
+        return month + "/" + day + "/" + year.substr(2);
+    default:
+        return month + "//" + day + "/" + year;
+    }
+}
+
+TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
+    const char* times[] = {"16:00", "10:30", " 9:45", "00:00", "16:05", "10:30", "16:00:00", "9"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         std::vector<std::string> lines;
         if (seed % 2)
             lines.push_back("7\n");
-        const int n = 20 + static_cast<int>(random() % 200);
-        for (int i = 0; i < n; ++i) {
-            const unsigned pick = random() % 40;
-            std::string date;
-            if (pick == 0)
-                date = bad_dates[random() % 3];
-            else
-                date = std::to_string(random() % 2 ? 0 : 1) + std::to_string(random() % 3) + "/" +
-                       std::to_string(10 + random() % 5) + "/" +
-                       std::to_string(1990 + random() % 4);
-            lines.push_back(rec(date, times[random() % 6], i));
-        }
+        // Every fourth file has usual dates only, over up to 8000 years, and more records.
+        const bool usual_only = seed % 4 == 0;
+        const int years = usual_only ? 1 + static_cast<int>(random() % 8000) : 4;
+        const int n = (usual_only ? 2000 : 20) + static_cast<int>(random() % 200);
+        for (int i = 0; i < n; ++i)
+            lines.push_back(rec(random_date(random, usual_only, years), times[random() % 8], i));
         if (seed % 3 == 0) {
             // Mostly newest first, the order a reversed history arrives in, then the rest.
             const auto key = [](const std::string& line) {
@@ -223,7 +243,7 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
                 return std::string(k);
             };
             std::stable_sort(
-                lines.begin() + (seed % 2), lines.end() - 5,
+                lines.begin() + (seed % 2), lines.end() - (seed % 5 == 0 ? 0 : 5),
                 [&](const std::string& a, const std::string& b) { return key(a) > key(b); });
         }
         std::string content;
@@ -234,6 +254,32 @@ TEST_F(QuoteTest, MergeMatchesInsertNodeOnRandomFiles) {
         ASSERT_EQ(SortQuote(HWND_DESKTOP, "IBM", ".QTS"), 1) << "seed " << seed;
         ASSERT_EQ(m_folder.read("IBM.QTS"), expected) << "seed " << seed;
     }
+}
+
+// The usual date's number orders as FixDate's key text does, and gives back that text.
+TEST(UsualDate, NumberFollowsTheKeyText) {
+    struct Case {
+        const char* date;
+        bool is_usual;
+    };
+    const Case cases[] = {{"05/12/1994", true},  {"12/31/0999", true},  {"00/00/0000", true},
+                          {"99/99/9999", true},  {"5/12/1994", false},  {"05/12/94", false},
+                          {"05-12-1994", false}, {"05/12/199x", false}, {"05/1a/1994", false}};
+    for (const Case& c : cases) {
+        ULONG day = 0;
+        ASSERT_EQ(UsualDateDay(c.date, 10, &day) == 1, c.is_usual && std::strlen(c.date) == 10)
+            << c.date;
+        if (!c.is_usual || std::strlen(c.date) != 10)
+            continue;
+        char key[CB_SORTKEY], usual_key[CB_SORTKEY];
+        ASSERT_EQ(FixDate(c.date, key), 1);
+        UsualDayKey(day, usual_key);
+        EXPECT_STREQ(usual_key, key) << c.date;
+    }
+    ULONG earlier = 0, later = 0;
+    ASSERT_EQ(UsualDateDay("12/31/1993", 10, &earlier), 1);
+    ASSERT_EQ(UsualDateDay("01/01/1994", 10, &later), 1);
+    EXPECT_LT(earlier, later);
 }
 
 TEST(InsertNodeList, KeepsNewestAtTheHead) {

@@ -62,4 +62,25 @@ TEST_F(QuoteTest, AMissingFileIsNotCreatedUnlessAsked) {
     DosUnlockFile(lock);
 }
 
+TEST_F(QuoteTest, ALockedFileIsMappedWhole) {
+    for (const std::string& content :
+         {std::string(), std::string("1\n05/11/1994,16:00\n"), std::string(20000, 'x')}) {
+        m_folder.write("IBM.QTS", content);
+        HFILELOCK lock = 0;
+        ASSERT_EQ(DosLockFile("IBM.QTS", FLK_SHARED, 0, &lock), NO_ERROR);
+        const char* text = nullptr;
+        unsigned long long size = 1;
+        ASSERT_EQ(DosMapLockedFile(lock, &text, &size), NO_ERROR);
+        EXPECT_EQ(std::string(text ? text : "", size), content);
+        if (text) {
+            // Pages let go of read the file again.
+            EXPECT_EQ(DosReleaseMappedPages(text, size), NO_ERROR);
+            EXPECT_EQ(std::string(text, size), content);
+        }
+        EXPECT_EQ(DosUnmapFile(text, size), NO_ERROR);
+        DosUnlockFile(lock);
+        EXPECT_EQ(DosMapLockedFile(lock, &text, &size), ERROR_INVALID_HANDLE);
+    }
+}
+
 } // namespace
