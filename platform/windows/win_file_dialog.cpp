@@ -179,7 +179,7 @@ HWND WinFileDlg(HWND /*hwndParent*/, HWND hwndOwner, FILEDLG* pfild) {
     window->text = pfild->pszTitle != nullptr ? pfild->pszTitle : "";
     QPointer<QFileDialog> view = make_view(hwnd, *pfild, place, owner_view(hwndOwner));
     window->widget = view.data();
-    window->proc(hwnd, WM_INITDLG, nullptr, MPFROMP(pfild));
+    window->proc.load()(hwnd, WM_INITDLG, nullptr, MPFROMP(pfild));
 
     QStringList chosen;
     StandardDialogRun run;
