@@ -11,6 +11,7 @@
 #include "session_end.h"
 #include "session_process.h"
 #include "terminal_view.h"
+#include "text_fit.h"
 #include "win_core.h"
 
 #include <QSocketNotifier>
@@ -304,11 +305,15 @@ void make_window_of(Session& session, const STARTDATA& sd) {
         x = sd.InitXPos;
         y = sd.InitYPos;
     }
+    // The window fits the screen it opens on, its title bar within reach.
+    const QSize size = size_within_screen(QSize(cx, cy));
     const int screen_height = screen_size_pels().height();
-    frame->rect = RECTL{x, y, x + cx, y + cy};
+    const QPoint at = place_inside_screen(QPoint(x, screen_height - y - size.height()), size);
+    const int bottom = screen_height - at.y() - size.height();
+    frame->rect = RECTL{at.x(), bottom, at.x() + size.width(), bottom + size.height()};
     frame->visible = true;
-    view->resize(cx, cy);
-    view->move(x, screen_height - y - cy);
+    view->resize(size);
+    view->move(at);
     if (sd.FgBg == SSF_FGBG_BACK)
         view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->show();

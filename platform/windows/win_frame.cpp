@@ -1,6 +1,7 @@
 // Frames: the standard window with title, menu, accelerators and client, shown by a Qt main
 // window whose central widget shows the client's surface; and the frame's procedure, which
 // hands commands, menu opening, minimize/restore, close and help messages on to the client.
+#include "text_fit.h"
 #include "win_core.h"
 #include "win_frame_parts.h"
 #include "window_views.h"
@@ -237,7 +238,9 @@ HWND WinCreateStdWindow(HWND /*hwndParent*/, ULONG flStyle, ULONG* pflCreateFlag
     if (phwndClient != nullptr)
         *phwndClient = client->handle;
     client_view->resize(kDefaultClientWidth, kDefaultClientHeight);
-    view->resize(view->sizeHint().expandedTo(QSize(kDefaultClientWidth, kDefaultClientHeight)));
+    // The shell's place, at a size the screen holds.
+    view->resize(size_within_screen(
+        view->sizeHint().expandedTo(QSize(kDefaultClientWidth, kDefaultClientHeight))));
     if (flStyle & WS_VISIBLE) {
         frame->visible = true;
         view->show();

@@ -199,6 +199,27 @@ TEST_F(SessionTest, TypedKeysReachTheProgramAndItsEndClosesTheWindow) {
     EXPECT_EQ(hangup_record(), "");
 }
 
+// A session window asked for at a place and size the screen cannot hold opens inside it.
+TEST_F(SessionTest, ASessionWindowFitsTheScreen) {
+    STARTDATA sd = start_data(QUOTARA_SESSION_PROBE, m_record.c_str());
+    const LONG cx_screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG cy_screen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    sd.InitXPos = static_cast<SHORT>(cx_screen / 2);
+    sd.InitYPos = static_cast<SHORT>(-cy_screen / 2);
+    sd.InitXSize = static_cast<USHORT>(cx_screen + 100);
+    sd.InitYSize = static_cast<USHORT>(cy_screen + 100);
+    ASSERT_EQ(DosStartSession(&sd, &m_id, &m_pid), NO_ERROR);
+    m_frame = testkit::session_frame(m_id);
+    ASSERT_NE(m_frame, 0u);
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(m_frame, &swp));
+    EXPECT_GE(swp.x, 0);
+    EXPECT_GE(swp.y, 0);
+    EXPECT_LE(swp.x + swp.cx, cx_screen);
+    EXPECT_LE(swp.y + swp.cy, cy_screen);
+    EXPECT_GT(swp.cx, cx_screen / 2); // shrunk to the screen, not to nothing
+}
+
 struct HangUpCase {
     const char* name;
     bool by_stop_session; // else the user closes the window
