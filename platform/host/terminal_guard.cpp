@@ -85,21 +85,29 @@ void TerminalGuard::hold(char c) {
     }
 }
 
-void TerminalGuard::escape(char c, std::string* out) {
-    if (c == 0 || c == 0x7F || byte_of(c) >= 0x80)
-        return; // ignored; the sequence goes on
+// In the middle of a sequence, CAN and SUB end it, ESC begins another one and the other C0
+// controls act at once, as libvterm has them.
+bool TerminalGuard::takes_control(char c, std::string* out) {
     if (c == kCan || c == kSub) {
         m_state = State::Ground;
-        return;
+        return true;
     }
     if (c == kEsc) {
         begin_escape();
-        return;
+        return true;
     }
     if (byte_of(c) < 0x20) {
         out->push_back(c);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TerminalGuard::escape(char c, std::string* out) {
+    if (c == 0 || c == 0x7F || byte_of(c) >= 0x80)
+        return; // ignored; the sequence goes on
+    if (takes_control(c, out))
+        return;
     if (is_between(c, 0x20, 0x2F)) {
         hold(c);
         return;
@@ -133,18 +141,8 @@ void TerminalGuard::escape(char c, std::string* out) {
 void TerminalGuard::control(char c, std::string* out) {
     if (c == 0 || c == 0x7F)
         return;
-    if (c == kCan || c == kSub) {
-        m_state = State::Ground;
+    if (takes_control(c, out))
         return;
-    }
-    if (c == kEsc) {
-        begin_escape();
-        return;
-    }
-    if (byte_of(c) < 0x20) {
-        out->push_back(c);
-        return;
-    }
     const bool is_digit = is_between(c, '0', '9');
     const bool is_separator = c == ';' || c == ':';
     if (is_between(c, 0x3C, 0x3F) && m_part == ControlPart::Leader) {

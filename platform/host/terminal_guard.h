@@ -30,6 +30,7 @@ class TerminalGuard {
     enum class ControlPart { Leader, Parameters, Intermediates };
 
     void ground(char c, std::string* out);
+    bool takes_control(char c, std::string* out);
     void escape(char c, std::string* out);
     void control(char c, std::string* out);
     void string(char c, std::string* out);
