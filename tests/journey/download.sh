@@ -21,11 +21,9 @@ start_program "-P$probe"
 keys_to "$win" alt+h 4
 sleep 0.5
 keys_to "$win" alt+d Down Return
-dialog=$(window_named "Demostration downloading")
-[ -n "$dialog" ] || { echo "FAIL: no test download dialog"; exit 1; }
+dialog=$(need_window "Demostration downloading" "no test download dialog")
 keys_to "$dialog" A B C Tab s 3 c r 3 t Return
-session=$(window_named "Download Session")
-[ -n "$session" ] || { echo "FAIL: no session window"; exit 1; }
+session=$(need_window "Download Session" "no session window")
 echo "session window up"
 
 expected=$(printf 'ABC\ts3cr3t\rj\rquote track\re\r\r\r')

@@ -14,16 +14,14 @@ cp "$samples/IBM.QTS" "$work/"
 
 start_program
 keys_to "$win" alt+c t s
-dialog=$(window_named "Select Symbol")
-[ -n "$dialog" ] || { echo "FAIL: no symbol dialog"; exit 1; }
+dialog=$(need_window "Select Symbol" "no symbol dialog")
 keys_to "$dialog" i b m Return
 sleep 2
 keys_to "$win" alt+f
 sleep 0.3
 import -window root "$out/export-file-menu.png"
 xdotool key --clearmodifiers e
-save=$(window_named "Export chart")
-[ -n "$save" ] || { echo "FAIL: no save dialog"; exit 1; }
+save=$(need_window "Export chart" "no save dialog")
 import -window root "$out/export-save-dialog.png"
 keys_to "$save" ctrl+a j o u r n e y period p n g Return
 for _ in $(seq 100); do [ -s "$work/journey.png" ] && break; sleep 0.1; done

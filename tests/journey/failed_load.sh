@@ -22,28 +22,22 @@ red_pels() {
 
 start_program
 keys_to "$win" alt+c t s
-dialog=$(window_named "Select Symbol")
-[ -n "$dialog" ] || { echo "FAIL: no symbol dialog"; exit 1; }
+dialog=$(need_window "Select Symbol" "no symbol dialog")
 keys_to "$dialog" i b m Return
 sleep 2
 import -window root "$out/failed-load-ibm.png"
 [ "$(red_pels "$out/failed-load-ibm.png")" -gt 0 ] || { echo "FAIL: no IBM chart"; exit 1; }
 
 keys_to "$win" alt+c d p c d
-dialog=$(window_named "Select Symbol")
-[ -n "$dialog" ] || { echo "FAIL: no symbol dialog for the import"; exit 1; }
+dialog=$(need_window "Select Symbol" "no symbol dialog for the import")
 keys_to "$dialog" ctrl+a m s f t Return
-files=$(window_named "Open Quote Track file(s)...")
-[ -n "$files" ] || { echo "FAIL: no file dialog"; exit 1; }
+files=$(need_window "Open Quote Track file(s)..." "no file dialog")
 keys_to "$files" q u o t e s 0 1 period c s v Return
-total=$(window_named "QuotaraChart")
-[ -n "$total" ] || { echo "FAIL: no merge total"; exit 1; }
+total=$(need_window "QuotaraChart" "no merge total")
 keys_to "$total" Return
-question=$(window_named "Quotara")
-[ -n "$question" ] || { echo "FAIL: no question for the closing chart"; exit 1; }
+question=$(need_window "Quotara" "no question for the closing chart")
 keys_to "$question" Return
-refusal=$(window_named "X Day Average")
-[ -n "$refusal" ] || { echo "FAIL: no box about the average"; exit 1; }
+refusal=$(need_window "X Day Average" "no box about the average")
 import -window root "$out/failed-load-refusal.png"
 keys_to "$refusal" Return
 sleep 1

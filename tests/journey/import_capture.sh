@@ -16,20 +16,16 @@ records_before=$(head -1 "$work/IBM.QTS")
 
 start_program
 keys_to "$win" alt+c d p c t
-dialog=$(window_named "Select Symbol")
-[ -n "$dialog" ] || { echo "FAIL: no symbol dialog"; exit 1; }
+dialog=$(need_window "Select Symbol" "no symbol dialog")
 keys_to "$dialog" i b m
 import -window root "$out/import-symbol-dialog.png"
 keys_to "$dialog" Return
-files=$(window_named "Open Quote Track file(s)...")
-[ -n "$files" ] || { echo "FAIL: no file dialog"; exit 1; }
+files=$(need_window "Open Quote Track file(s)..." "no file dialog")
 import -window root "$out/import-file-dialog.png"
 keys_to "$files" q t r a c k 0 1 period t x t Return
-total=$(window_named "QuotaraChart")
-[ -n "$total" ] || { echo "FAIL: no merge total"; exit 1; }
+total=$(need_window "QuotaraChart" "no merge total")
 keys_to "$total" Return
-question=$(window_named "Quotara")
-[ -n "$question" ] || { echo "FAIL: no question for the closing chart"; exit 1; }
+question=$(need_window "Quotara" "no question for the closing chart")
 keys_to "$question" Return
 sleep 2
 import -window root "$out/import-closing-chart.png"
@@ -52,8 +48,7 @@ no_logo=1 start_program
 [ -z "$(xdotool search --onlyvisible --name '^Product Information$' 2>/dev/null)" ] ||
   { echo "FAIL: the logo was shown although switched off"; exit 1; }
 keys_to "$win" alt+c r
-dialog=$(window_named "Select Symbol")
-[ -n "$dialog" ] || { echo "FAIL: no removal dialog"; exit 1; }
+dialog=$(need_window "Select Symbol" "no removal dialog")
 import -window root "$out/import-tracked-symbols.png"
 keys_to "$dialog" Escape
 keys_to "$win" F3

@@ -78,8 +78,7 @@ for _ in $(seq 100); do
 done
 [ -n "$quotara_pid" ] || { echo "FAIL: the entry started no process of the installed program"; exit 1; }
 # The ready profile shows the start-up logo; the main window follows it.
-logo=$(window_named "Product Information")
-[ -n "$logo" ] || { echo "FAIL: Quotara shows no start-up logo"; exit 1; }
+logo=$(need_window "Product Information" "Quotara shows no start-up logo")
 keys_to "$logo" Return
 [ -n "$(window_named "$title")" ] || { echo "FAIL: no window titled \"$title\""; exit 1; }
 folder=$(readlink "/proc/$quotara_pid/cwd")

@@ -37,6 +37,15 @@ window_named() {
   done
 }
 
+# The id of the window named exactly $1, as window_named finds it; without one, says
+# "FAIL: $2" and fails, which ends a journey (they run with set -e).
+need_window() {
+  local id
+  id=$(window_named "$1")
+  [ -n "$id" ] || { echo "FAIL: $2" >&2; return 1; }
+  echo "$id"
+}
+
 # Gives the window with the id $1 the keyboard focus.
 focus_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
@@ -71,10 +80,8 @@ start_program() {
   app_pid=$!
   if [ -z "${no_logo:-}" ]; then
     local logo
-    logo=$(window_named "Product Information")
-    [ -n "$logo" ] || { echo "FAIL: no start-up logo"; exit 1; }
+    logo=$(need_window "Product Information" "no start-up logo")
     keys_to "$logo" Return
   fi
-  win=$(window_named "$title")
-  [ -n "$win" ] || { echo "FAIL: no window titled \"$title\""; exit 1; }
+  win=$(need_window "$title" "no window titled \"$title\"")
 }

@@ -27,8 +27,7 @@ start_program "-P$probe"
 keys_to "$win" alt+h 4
 sleep 0.5
 keys_to "$win" alt+d s a
-dialog=$(window_named "Set Download")
-[ -n "$dialog" ] || { echo "FAIL: no Set Download dialog"; exit 1; }
+dialog=$(need_window "Set Download" "no Set Download dialog")
 # Hour, minute, month, day and year, the rule (arrow to "Every day"), the key file and the
 # command; the Prodigy path stays the one of the command line.
 keys_to "$dialog" ctrl+a
@@ -59,8 +58,7 @@ keys_to "$win" alt+d s v
 sleep 1
 import -window root "$out/schedule-listing.png"
 keys_to "$win" alt+d s d
-deleting=$(window_named "Delete Download")
-[ -n "$deleting" ] || { echo "FAIL: no Delete Download dialog"; exit 1; }
+deleting=$(need_window "Delete Download" "no Delete Download dialog")
 import -window root "$out/delete-download.png"
 keys_to "$deleting" Escape
 echo "started again; the schedule is back"
