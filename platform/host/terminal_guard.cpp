@@ -22,6 +22,33 @@ bool is_between(char c, unsigned low, unsigned high) {
     return byte_of(c) >= low && byte_of(c) <= high;
 }
 
+// The bytes of a UTF-8 character that begins with c, as libvterm counts them (it still reads
+// the old five- and six-byte forms); 1 for a byte that begins no longer character.
+int character_length(char c) {
+    const unsigned b = byte_of(c);
+    if (b >= 0xC0 && b < 0xE0)
+        return 2;
+    if (b >= 0xE0 && b < 0xF0)
+        return 3;
+    if (b >= 0xF0 && b < 0xF8)
+        return 4;
+    if (b >= 0xF8 && b < 0xFC)
+        return 5;
+    if (b >= 0xFC && b < 0xFE)
+        return 6;
+    return 1;
+}
+
+bool is_continuation(char c) {
+    return is_between(c, 0x80, 0xBF);
+}
+
+// U+0080 to U+009F; their longer forms are overlong, and libvterm reads those as U+FFFD.
+bool is_c1_control(std::string_view character) {
+    return character.size() == 2 && byte_of(character[0]) == 0xC2 &&
+           is_between(character[1], 0x80, 0x9F);
+}
+
 bool opens_string(char c) {
     return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
 }
@@ -58,6 +85,10 @@ void TerminalGuard::filter(std::string_view bytes, std::string* out) {
 }
 
 void TerminalGuard::ground(char c, std::string* out) {
+    if (byte_of(c) >= 0x80)
+        m_can_repeat = false; // its width is libvterm's to decide: it may have none
+    if (takes_character_byte(c, out))
+        return;
     if (c == kEsc) {
         begin_escape();
         return;
@@ -65,8 +96,24 @@ void TerminalGuard::ground(char c, std::string* out) {
     out->push_back(c);
     if (is_between(c, 0x20, 0x7E))
         m_can_repeat = true;
-    else if (byte_of(c) >= 0x80)
-        m_can_repeat = false; // its width is libvterm's to decide: it may have none
+}
+
+// Holds the bytes of a character of more than one byte until it is whole, then passes it on
+// unless it is a C1 control. Any other byte drops a character cut short.
+bool TerminalGuard::takes_character_byte(char c, std::string* out) {
+    if (m_character_bytes_to_come > 0 && is_continuation(c)) {
+        m_character.push_back(c);
+        if (--m_character_bytes_to_come == 0 && !is_c1_control(m_character))
+            out->append(m_character);
+        return true;
+    }
+    m_character_bytes_to_come = 0;
+    const int length = character_length(c);
+    if (length == 1)
+        return false;
+    m_character.assign(1, c);
+    m_character_bytes_to_come = length - 1;
+    return true;
 }
 
 void TerminalGuard::begin_escape() {

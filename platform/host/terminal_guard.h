@@ -1,12 +1,17 @@
 // A guard between a terminal program's output and libvterm (0.1.4), which a program can crash
 // or freeze with a few bytes: a control sequence with more than 16 parameters writes past
 // libvterm's parameter table, and a repeat (CSI b) when the last glyph has no width (nothing
-// drawn yet, or a lone combining mark) loops for ever. The guard parses the stream as libvterm
-// does (UTF-8 mode: only ESC starts a sequence) and passes ordinary output unchanged; of a
-// sequence it keeps the first 16 parameters, drops a repeat unless the last character drawn
-// was a plain ASCII one, drops an escape or control sequence longer than kMaxSequenceBytes
-// whole, and ends a string (OSC, DCS, SOS, PM, APC) after kMaxStringBytes, dropping its rest.
-// Sequences may be split between calls: a partial one is held back until it is complete.
+// drawn yet, or a lone combining mark) loops for ever, and a C1 control written as UTF-8
+// text (U+0080 to U+009F) moves the cursor one column back, so that an erase at the start of
+// a line writes before the line. The guard parses the stream as libvterm does (UTF-8 mode:
+// only ESC starts a sequence) and passes ordinary output unchanged; of a sequence it keeps the
+// first 16 parameters, drops a repeat unless the last character drawn was a plain ASCII one,
+// drops an escape or control sequence longer than kMaxSequenceBytes whole, and ends a string
+// (OSC, DCS, SOS, PM, APC) after kMaxStringBytes, dropping its rest. Of the text it drops a
+// C1 control and a character cut short by any other byte (libvterm would finish the character
+// with bytes that come after a sequence, a NUL or a DEL).
+// Sequences and characters may be split between calls: a partial one is held back until it
+// is complete.
 // Knows nothing of screens; one thread at a time.
 #pragma once
 
@@ -30,6 +35,7 @@ class TerminalGuard {
     enum class ControlPart { Leader, Parameters, Intermediates };
 
     void ground(char c, std::string* out);
+    bool takes_character_byte(char c, std::string* out);
     bool takes_control(char c, std::string* out);
     void escape(char c, std::string* out);
     void control(char c, std::string* out);
@@ -49,6 +55,8 @@ class TerminalGuard {
     int m_separators = 0;
     std::size_t m_string_bytes = 0;
     bool m_can_repeat = false; // the last character drawn was printable ASCII
+    std::string m_character;   // the bytes so far of a character of more than one byte
+    int m_character_bytes_to_come = 0;
 };
 
 } // namespace platform::host

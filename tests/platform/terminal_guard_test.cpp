@@ -43,13 +43,14 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 class GuardPasses : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(GuardPasses, OrdinaryOutputUnchanged) {
-    EXPECT_EQ(guarded(GetParam().bytes), GetParam().bytes);
+    for (std::size_t cut = 0; cut <= GetParam().bytes.size(); ++cut)
+        ASSERT_EQ(guarded(GetParam().bytes, cut), GetParam().bytes) << "cut at " << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Output, GuardPasses,
     ::testing::Values(PassCase{"Text", "Prodigy\r\n\tID: \x08\x07"},
-                      PassCase{"Utf8", "\xc3\xa9\xe2\x94\x80\xe4\xb8\x80\xf0\x9f\x98\x80"},
+                      PassCase{"Utf8", "\xc2\xa0\xc3\xa9\xe2\x94\x80\xe4\xb8\x80\xf0\x9f\x98\x80"},
                       PassCase{"Colours", "\x1b[1;31mREADY\x1b[0m\x1b[38;5;208mx\x1b[38:2:1:2:3m"},
                       PassCase{"SixteenParameters", "\x1b[" + parameters(16) + "m"},
                       PassCase{"CursorAndModes",
@@ -95,7 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "\r\x1b[" + parameters(8) + ";" + parameters(8) + "H"},
         ChangeCase{"RepeatFirst", "\x1b[b\x1b[5bx", "x"},
         ChangeCase{"RepeatAfterCombiningMark", "\xcc\x81\x1b[3b", "\xcc\x81"},
-        ChangeCase{"RepeatAfterC1", "\xc2\x85\x1b[b", "\xc2\x85"},
+        ChangeCase{"RepeatAfterC1", "\xc2\x85\x1b[b", ""},
+        ChangeCase{"C1AsText",
+                   "a\xc2\x85\xc2\x9b"
+                   "b",
+                   "ab"},
+        ChangeCase{"CharacterCutShortBySequence", "\xc2\x1b[m\x85x", "\x1b[m\x85x"},
+        ChangeCase{"CharacterCutShortByNul", std::string("\xe2\x94\x00\x80", 4),
+                   std::string("\x00\x80", 2)},
         ChangeCase{"OverlongSequence", "\x1b[" + std::string(300, '1') + "mok", "ok"},
         ChangeCase{"OverlongEscape", "\x1b" + std::string(300, '(') + "Bok", "ok"},
         ChangeCase{"LongString", "\x1b]0;" + std::string(5000, 't') + "\x07ok",
@@ -143,6 +151,11 @@ std::vector<HostileCase> hostile_cases() {
     cases.push_back({"RepeatAfterIntermediates", "\x1b+[x\x1b[b"});
     cases.push_back({"RepeatAfterCombiningMark", "\xcc\x81\x1b[b"});
     cases.push_back({"RepeatAfterC1", "\xc2\x85\x1b[9b"});
+    for (const char* erase : {"\x1b[K", "\x1b[J"}) {
+        cases.push_back({"C1AtTheStartOfALine", std::string("\xc2\x85") + erase});
+        cases.push_back({"C1CutBySequence", std::string("\xc2\x1b[1m\x85") + erase});
+        cases.push_back({"C1CutByNul", std::string("\xc2\x00\x85", 3) + erase});
+    }
     cases.push_back({"FourMegabytesAtOnce", std::string(4 << 20, 'x')});
     return cases;
 }
