@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each for SECONDS (default 60) from its seeds. New inputs go to build-fuzz/corpus/.
-# Usage: fuzz/run.sh [SECONDS]
+# SEED fixes libFuzzer's random choices, so that a run can be repeated (default: a new one).
+# Usage: fuzz/run.sh [SECONDS] [SEED]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+seed=${2:-0}
 "$root/scripts/setup.sh"
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DQUOTARA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
@@ -17,7 +19,7 @@ for t in "${targets[@]}"; do
   # The profile reader also gets long inputs (and its 0xFF inputs stand for far longer files).
   max_len=4096
   [ "$t" = fuzz_profile ] && max_len=65536
-  "$build/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
+  "$build/fuzz/$t" -max_total_time="$seconds" -seed="$seed" -max_len="$max_len" -timeout=30 \
     -artifact_prefix="$build/" \
     "$build/corpus/$t" "$root/fuzz/corpus/$t"
 done
