@@ -49,8 +49,10 @@ bool is_c1_control(std::string_view character) {
            is_between(character[1], 0x80, 0x9F);
 }
 
+// Only OSC and DCS: libvterm 0.1.4 takes SOS, PM and APC for controls it ignores, and draws
+// what follows them as text.
 bool opens_string(char c) {
-    return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+    return c == ']' || c == 'P';
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 // A guard between a terminal program's output and libvterm (0.1.4), which a program can crash
 // or freeze with a few bytes: a control sequence with more than 16 parameters writes past
-// libvterm's parameter table, and a repeat (CSI b) when the last glyph has no width (nothing
-// drawn yet, or a lone combining mark) loops for ever, and a C1 control written as UTF-8
-// text (U+0080 to U+009F) moves the cursor one column back, so that an erase at the start of
-// a line writes before the line. The guard parses the stream as libvterm does (UTF-8 mode:
-// only ESC starts a sequence) and passes ordinary output unchanged; of a sequence it keeps the
+// libvterm's parameter table; a repeat (CSI b) when the last glyph has no width (nothing drawn
+// yet, a lone combining mark) loops for ever; a C1 control written as UTF-8 text (U+0080 to
+// U+009F) moves the cursor one column back, so that an erase at the start of a line writes
+// before the line, and a repeat of it runs for half a minute.
+// The guard parses the stream as libvterm does (UTF-8 mode: only ESC starts a sequence; only
+// OSC and DCS open a string) and passes ordinary output unchanged. Of a sequence it keeps the
 // first 16 parameters, drops a repeat unless the last character drawn was a plain ASCII one,
 // drops an escape or control sequence longer than kMaxSequenceBytes whole, and ends a string
-// (OSC, DCS, SOS, PM, APC) after kMaxStringBytes, dropping its rest. Of the text it drops a
-// C1 control and a character cut short by any other byte (libvterm would finish the character
-// with bytes that come after a sequence, a NUL or a DEL).
+// after kMaxStringBytes, dropping its rest. Of the text it drops a C1 control and a character
+// cut short by any other byte (libvterm would finish the character with bytes that come after
+// a sequence, a NUL or a DEL).
 // Sequences and characters may be split between calls: a partial one is held back until it
 // is complete.
 // Knows nothing of screens; one thread at a time.

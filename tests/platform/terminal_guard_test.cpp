@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\xc2\x85\xc2\x9b"
                    "b",
                    "ab"},
+        // libvterm draws what follows SOS, PM and APC as text, so the guard reads it as text.
+        ChangeCase{"PrivacyMessageIsText", "x\x1b^\xc2\x85y\x1b\\\x1b[2b", "x\x1b^y\x1b\\\x1b[2b"},
+        ChangeCase{"RepeatAfterC1InAnApplicationCommand", "x\x1b_\xc2\x85\x1b\\\x1b[5b",
+                   "x\x1b_\x1b\\"},
         ChangeCase{"CharacterCutShortBySequence", "\xc2\x1b[m\x85x", "\x1b[m\x85x"},
         ChangeCase{"CharacterCutShortByNul", std::string("\xe2\x94\x00\x80", 4),
                    std::string("\x00\x80", 2)},
@@ -156,6 +160,7 @@ std::vector<HostileCase> hostile_cases() {
         cases.push_back({"C1CutBySequence", std::string("\xc2\x1b[1m\x85") + erase});
         cases.push_back({"C1CutByNul", std::string("\xc2\x00\x85", 3) + erase});
     }
+    cases.push_back({"RepeatAfterC1InAPrivacyMessage", "x\x1b^\xc2\x85\x1b\\\x1b[5b"});
     cases.push_back({"FourMegabytesAtOnce", std::string(4 << 20, 'x')});
     return cases;
 }
