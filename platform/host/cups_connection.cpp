@@ -14,18 +14,21 @@ constexpr double wait_grain_seconds = 0.05;
 CupsConnection::CupsConnection(std::chrono::milliseconds connect_limit,
                                std::chrono::milliseconds total_limit)
     : m_deadline(std::chrono::steady_clock::now() + total_limit) {
+    if (!open_cups_library(&m_library_problem))
+        return;
     // Forget this thread's remembered server, so the environment is read again.
-    cupsSetServer(nullptr);
-    m_server = cupsServer();
-    m_http = httpConnect2(m_server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          static_cast<int>(connect_limit.count()), nullptr);
+    cups().cupsSetServer(nullptr);
+    m_server = cups().cupsServer();
+    m_http = cups().httpConnect2(m_server.c_str(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                 cups().cupsEncryption(), 1,
+                                 static_cast<int>(connect_limit.count()), nullptr);
     if (m_http)
-        httpSetTimeout(m_http, wait_grain_seconds, &CupsConnection::keep_waiting, this);
+        cups().httpSetTimeout(m_http, wait_grain_seconds, &CupsConnection::keep_waiting, this);
 }
 
 CupsConnection::~CupsConnection() {
     if (m_http)
-        httpClose(m_http);
+        cups().httpClose(m_http);
 }
 
 int CupsConnection::keep_waiting(http_t*, void* self) {
@@ -37,11 +40,13 @@ bool CupsConnection::is_past_deadline() const {
 }
 
 std::string CupsConnection::failure_text() const {
+    if (!m_library_problem.empty())
+        return m_library_problem;
     if (!m_http)
         return "The print spooler (" + m_server + ") cannot be reached.";
     if (is_past_deadline())
         return "The print spooler (" + m_server + ") does not answer.";
-    const char* text = cupsLastErrorString();
+    const char* text = cups().cupsLastErrorString();
     return text && *text ? std::string(text) : std::string("The print spooler refused the job.");
 }
 
@@ -50,7 +55,8 @@ std::string silent_spooler_text() {
 }
 
 std::string destination_driver(const cups_dest_t& dest) {
-    const char* model = cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
+    const char* model =
+        cups().cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
     // The scheduler names a queue without a driver so; it passes data on untouched.
     if (!model || !*model || std::strcmp(model, "Local Raw Printer") == 0)
         return {};

@@ -2,10 +2,12 @@
 // client configuration, else the local default), read afresh for every connection so that a
 // changed environment takes effect. Every wait on the connection ends by its deadline: a
 // stopped or silent scheduler makes the calls on it fail instead of hanging.
+// The library is opened with the first connection (cups_library.h); a library that cannot be
+// opened leaves the connection closed, and its failure text says why.
 // One connection is used by one thread.
 #pragma once
 
-#include <cups/cups.h>
+#include "cups_library.h"
 
 #include <chrono>
 #include <memory>
@@ -32,15 +34,17 @@ class CupsConnection {
     std::chrono::steady_clock::time_point m_deadline;
     http_t* m_http = nullptr;
     std::string m_server;
+    std::string m_library_problem;
 };
 
+// Owners of what a connection's calls return, so only made once the library is open.
 struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 
 struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 

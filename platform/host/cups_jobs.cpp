@@ -30,34 +30,35 @@ double mm(int hundredths) {
 // The default resolution in dots per inch: 0 when the destination reports a resolution of 0
 // (which no page can be drawn at), the fallback when it reports none.
 long default_dpi(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
-    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "printer-resolution");
-    if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
+    ipp_attribute_t* attr = cups().cupsFindDestDefault(http, dest, info, "printer-resolution");
+    if (!attr || cups().ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
         return fallback_dpi;
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = ippGetResolution(attr, 0, &y, &units);
+    const int x = cups().ippGetResolution(attr, 0, &y, &units);
     if (x <= 0)
         return 0;
     return units == IPP_RES_PER_CM ? std::lround(x * 2.54) : x;
 }
 
 int integer_in(ipp_t* collection, const char* name) {
-    ipp_attribute_t* attr = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
-    return attr ? ippGetInteger(attr, 0) : -1;
+    ipp_attribute_t* attr = cups().ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+    return attr ? cups().ippGetInteger(attr, 0) : -1;
 }
 
 // The default media with its margins: media-col-default, which has them all, else the
 // default media by name, else whatever the library takes for the default.
 bool default_media(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t* size) {
-    ipp_attribute_t* name = cupsFindDestDefault(http, dest, info, "media");
-    const char* media =
-        name && ippGetValueTag(name) == IPP_TAG_KEYWORD ? ippGetString(name, 0, nullptr) : nullptr;
-    ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col");
-    if (col && ippGetValueTag(col) == IPP_TAG_BEGIN_COLLECTION) {
-        ipp_t* media_col = ippGetCollection(col, 0);
+    ipp_attribute_t* name = cups().cupsFindDestDefault(http, dest, info, "media");
+    const char* media = name && cups().ippGetValueTag(name) == IPP_TAG_KEYWORD
+                            ? cups().ippGetString(name, 0, nullptr)
+                            : nullptr;
+    ipp_attribute_t* col = cups().cupsFindDestDefault(http, dest, info, "media-col");
+    if (col && cups().ippGetValueTag(col) == IPP_TAG_BEGIN_COLLECTION) {
+        ipp_t* media_col = cups().ippGetCollection(col, 0);
         ipp_attribute_t* size_attr =
-            ippFindAttribute(media_col, "media-size", IPP_TAG_BEGIN_COLLECTION);
-        ipp_t* media_size = size_attr ? ippGetCollection(size_attr, 0) : nullptr;
+            cups().ippFindAttribute(media_col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+        ipp_t* media_size = size_attr ? cups().ippGetCollection(size_attr, 0) : nullptr;
         cups_size_t found{};
         found.width = media_size ? integer_in(media_size, "x-dimension") : -1;
         found.length = media_size ? integer_in(media_size, "y-dimension") : -1;
@@ -72,16 +73,16 @@ bool default_media(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_siz
             return true;
         }
     }
-    if (media && cupsGetDestMediaByName(http, dest, info, media, 0, size))
+    if (media && cups().cupsGetDestMediaByName(http, dest, info, media, 0, size))
         return true;
-    return cupsGetDestMediaDefault(http, dest, info, 0, size) != 0;
+    return cups().cupsGetDestMediaDefault(http, dest, info, 0, size) != 0;
 }
 
 bool is_landscape(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
-    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "orientation-requested");
-    if (!attr || ippGetValueTag(attr) != IPP_TAG_ENUM)
+    ipp_attribute_t* attr = cups().cupsFindDestDefault(http, dest, info, "orientation-requested");
+    if (!attr || cups().ippGetValueTag(attr) != IPP_TAG_ENUM)
         return false;
-    const int value = ippGetInteger(attr, 0);
+    const int value = cups().ippGetInteger(attr, 0);
     return value == IPP_ORIENT_LANDSCAPE || value == IPP_ORIENT_REVERSE_LANDSCAPE;
 }
 
@@ -91,7 +92,7 @@ bool ask_destination_page(const std::string& queue, DestinationPage* page, std::
         *error = connection.failure_text();
         return false;
     }
-    DestPtr dest{cupsGetNamedDest(connection.http(), queue.c_str(), nullptr)};
+    DestPtr dest{cups().cupsGetNamedDest(connection.http(), queue.c_str(), nullptr)};
     if (!dest) {
         *error = connection.is_past_deadline() ? connection.failure_text()
                                                : "The printer queue " + queue + " does not exist.";
@@ -100,7 +101,7 @@ bool ask_destination_page(const std::string& queue, DestinationPage* page, std::
     page->driver = destination_driver(*dest);
     if (page->driver.empty())
         return true; // a raw queue: there is no page to draw on
-    DestInfoPtr info{cupsCopyDestInfo(connection.http(), dest.get())};
+    DestInfoPtr info{cups().cupsCopyDestInfo(connection.http(), dest.get())};
     if (!info) {
         *error = connection.failure_text();
         return false;
@@ -141,19 +142,19 @@ bool send_pdf_job(const std::string& queue, const std::string& title, const QByt
         return false;
     }
     http_t* http = connection.http();
-    DestPtr dest{cupsGetNamedDest(http, queue.c_str(), nullptr)};
+    DestPtr dest{cups().cupsGetNamedDest(http, queue.c_str(), nullptr)};
     if (!dest) {
         *error = connection.is_past_deadline() ? connection.failure_text()
                                                : "The printer queue " + queue + " does not exist.";
         return false;
     }
-    DestInfoPtr info{cupsCopyDestInfo(http, dest.get())};
+    DestInfoPtr info{cups().cupsCopyDestInfo(http, dest.get())};
     if (!info) {
         *error = connection.failure_text();
         return false;
     }
     int id = 0;
-    if (cupsCreateDestJob(http, dest.get(), info.get(), &id, title.c_str(), 0, nullptr) >
+    if (cups().cupsCreateDestJob(http, dest.get(), info.get(), &id, title.c_str(), 0, nullptr) >
             IPP_STATUS_OK_CONFLICTING ||
         id <= 0) {
         *error = connection.failure_text();
@@ -163,22 +164,22 @@ bool send_pdf_job(const std::string& queue, const std::string& title, const QByt
         *error = connection.failure_text();
         // A job that was begun is withdrawn, on a connection of its own when this one is spent.
         if (!connection.is_past_deadline()) {
-            cupsCancelDestJob(http, dest.get(), id);
+            cups().cupsCancelDestJob(http, dest.get(), id);
             return false;
         }
         CupsConnection again(connect_limit, connect_limit);
         if (again.is_open())
-            cupsCancelDestJob(again.http(), dest.get(), id);
+            cups().cupsCancelDestJob(again.http(), dest.get(), id);
         return false;
     };
-    if (cupsStartDestDocument(http, dest.get(), info.get(), id, title.c_str(), CUPS_FORMAT_PDF, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE)
+    if (cups().cupsStartDestDocument(http, dest.get(), info.get(), id, title.c_str(),
+                                     CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE)
         return give_up();
     const bool is_written =
-        cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+        cups().cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) ==
         HTTP_STATUS_CONTINUE;
     // The request is finished even after a failed write, so that the connection is in step.
-    const ipp_status_t finished = cupsFinishDestDocument(http, dest.get(), info.get());
+    const ipp_status_t finished = cups().cupsFinishDestDocument(http, dest.get(), info.get());
     if (!is_written || finished > IPP_STATUS_OK_CONFLICTING)
         return give_up();
     *job_id = id;

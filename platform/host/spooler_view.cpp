@@ -39,25 +39,25 @@ std::optional<SpoolerView> fetch_view() {
     CupsConnection connection(fetch_connect_limit, fetch_total_limit);
     if (!connection.is_open())
         return view;
-    if (DestPtr dest{cupsGetNamedDest(connection.http(), nullptr, nullptr)})
+    if (DestPtr dest{cups().cupsGetNamedDest(connection.http(), nullptr, nullptr)})
         view.default_name = dest->name;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(connection.http(), &dests);
+    const int count = cups().cupsGetDests2(connection.http(), &dests);
     if (connection.is_past_deadline() ||
-        (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
-        cupsFreeDests(count, dests);
+        (count == 0 && cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+         cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+        cups().cupsFreeDests(count, dests);
         return std::nullopt;
     }
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& dest = dests[i];
         if (dest.instance) // a set of options on a queue, not a queue of its own
             continue;
-        const char* uri = cupsGetOption("device-uri", dest.num_options, dest.options);
+        const char* uri = cups().cupsGetOption("device-uri", dest.num_options, dest.options);
         view.destinations.push_back(
             {dest.name, destination_driver(dest), without_user_info(uri ? uri : "")});
     }
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     return view;
 }
 
