@@ -25,6 +25,7 @@ constexpr ULONG UM_SHOWINFO = 4110;      // main -> information window: show (1)
 constexpr ULONG UM_MOVEINFO = 4111;      // -> information window: follow the client's corner
 constexpr ULONG UM_SHOWMESSAGE = 4113;   // main -> draw thread: write szMessage
 constexpr ULONG UM_FOLLOWUPENDED = 4114; // layer -> client: a follow-up command ended: id, status
+constexpr ULONG UM_SETPRINTITEMS = 4115; // client -> client: look up the printer queue for the menu
 
 // A spooler queue's name: up to 127 characters and the zero; the driver text of a queue.
 constexpr ULONG CCHQUEUENAME = 128;
@@ -59,6 +60,7 @@ struct PARM {
     LONG lDrawKind;
     BOOL fPrinting;
     BOOL fPrintItemEnabled;
+    BOOL fPrintItemsPosted; // the lookup after the first paint has been asked for
     BOOL fEraseBackground;
     BOOL fStopDrawValue;
     BOOL fPictureActive;
