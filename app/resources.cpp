@@ -168,13 +168,12 @@ constexpr MENUTEMPLATE mtMenuBar = Menu(ID_RESOURCE, amiMenuBar);
 
 constexpr const MENUTEMPLATE* apmtMenus[] = {&mtMenuBar};
 
-// F3 and Ctrl+Q quit; Ctrl+P prints, or says why it cannot. The "Ctrl+F" in the font item's
-// text has no key behind it.
+// F3 and Ctrl+Q quit; Ctrl+P prints, or says why it cannot; Ctrl+F, which the font item shows,
+// sets the font.
 constexpr ACCEL aaclMain[] = {
-    {AF_VIRTUALKEY, VK_F3, IDM_EXIT},
-    {AF_CHAR | AF_CONTROL, 'q', IDM_EXIT},
-    {AF_CHAR | AF_CONTROL, 'P', IDM_PRINTKEY},
-    {AF_CHAR | AF_CONTROL, 'p', IDM_PRINTKEY},
+    {AF_VIRTUALKEY, VK_F3, IDM_EXIT},          {AF_CHAR | AF_CONTROL, 'q', IDM_EXIT},
+    {AF_CHAR | AF_CONTROL, 'P', IDM_PRINTKEY}, {AF_CHAR | AF_CONTROL, 'p', IDM_PRINTKEY},
+    {AF_CHAR | AF_CONTROL, 'F', IDM_FONT},     {AF_CHAR | AF_CONTROL, 'f', IDM_FONT},
 };
 constexpr ACCELTABLE atMain = {ID_RESOURCE, aaclMain, std::size(aaclMain)};
 constexpr const ACCELTABLE* apatAccelTables[] = {&atMain};

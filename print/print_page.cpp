@@ -168,7 +168,7 @@ ULONG PrintPage(HAB hab, const DRAWSTATE* pds, const PRINTREQUEST* preq, PSZ psz
     HPS hps = 0;
     SIZEL sizlPage = {};
     if (!OpenPrinterPS(hab, preq, &hdc, &hps, &sizlPage, pszReason, cbReason))
-        return PRINT_FAILED;
+        return PrintStopRequested() ? PRINT_STOPPED : PRINT_FAILED;
     SetPrintingPS(hps);
     if (preq->hwndNotify)
         WinPostMsg(preq->hwndNotify, UM_PRINTSTATUS, MPFROMSHORT(1), MPFROMLONG(hps));

@@ -1,6 +1,7 @@
 #include "print_stop.h"
 
 #include "pmgpi.h"
+#include "pmspl.h"
 #include "print_thread.h"
 
 #include <atomic>
@@ -20,6 +21,7 @@ BOOL PrintStopRequested(void) {
 
 void ResetPrintStop(void) {
     fStopRequested.store(false);
+    DevStopSpooling(FALSE);
 }
 
 void SetPrintingPS(HPS hps) {
@@ -32,6 +34,8 @@ void SetPrintingPS(HPS hps) {
 void StopPrinting(void) {
     std::lock_guard lock(mtxPrintStop);
     fStopRequested.store(true);
+    // The end does not wait on a spooler that does not answer.
+    DevStopSpooling(TRUE);
     if (hpsPrinting)
         GpiSetStopDraw(hpsPrinting, SDW_ON);
 }

@@ -31,6 +31,8 @@ WORKERSTART PrintWorkerStart(PPARM pparm);
 // nothing stays allocated.
 BOOL PrintGpiMeta(PPARM pparm, ULONG ulMsg);
 
-// The program is ending: the page being drawn stops (and is dropped) and requests still
-// waiting are released unprinted. Holds until the print thread starts again.
+// The program is ending: the page being drawn stops (and is dropped), requests still
+// waiting are released unprinted, and no spooler call waits any more (DevStopSpooling), so
+// the end never waits for a scheduler that does not answer. Holds until the print thread
+// starts again.
 void StopPrinting(void);

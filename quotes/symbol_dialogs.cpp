@@ -29,8 +29,8 @@ void LimitEntry(HWND hwnd) {
     WinSendDlgItemMsg(hwnd, IDC_SYMBOLBOX, EM_SETTEXTLIMIT, MPFROMSHORT(CCHSYMBOLENTRY), 0);
 }
 
-void QueryEntry(HWND hwnd) {
-    WinQueryWindowText(WinWindowFromID(hwnd, IDC_SYMBOLBOX), CCHSYMBOLENTRY + 1, szSymbolSelected);
+void QueryEntry(HWND hwnd, CHAR* pszSymbol) {
+    WinQueryWindowText(WinWindowFromID(hwnd, IDC_SYMBOLBOX), CCHSYMBOLENTRY + 1, pszSymbol);
 }
 
 void InitSymbolDlg(HWND hwnd) {
@@ -55,22 +55,26 @@ void InitSymbolDlg(HWND hwnd) {
 }
 
 // Only a symbol that can name its track file is taken and tracked.
-BOOL SymbolIsUsable(HWND hwnd) {
-    if (szSymbolSelected[0] == '\0') {
+BOOL SymbolIsUsable(HWND hwnd, PCSZ pszSymbol) {
+    if (pszSymbol[0] == '\0') {
         WinMessageBox(HWND_DESKTOP, hwnd, "Please type or choose a symbol.", "Select Symbol", 0,
                       MB_OK | MB_WARNING | MB_MOVEABLE);
         return 0;
     }
-    return CheckSymbol(hwnd, szSymbolSelected);
+    return CheckSymbol(hwnd, pszSymbol);
 }
 
+// A refused symbol stays in the dialog only: szSymbolSelected keeps what the command set until
+// a symbol is taken.
 void SymbolDlgOk(HWND hwnd) {
-    QueryEntry(hwnd);
-    TrimSymbol(szSymbolSelected);
-    for (CHAR* pch = szSymbolSelected; *pch; pch++)
+    CHAR szTyped[CCHSYMBOLENTRY + 1];
+    QueryEntry(hwnd, szTyped);
+    TrimSymbol(szTyped);
+    for (CHAR* pch = szTyped; *pch; pch++)
         *pch = static_cast<CHAR>(std::toupper(static_cast<unsigned char>(*pch)));
-    if (!SymbolIsUsable(hwnd))
+    if (!SymbolIsUsable(hwnd, szTyped))
         return;
+    CopyText(szSymbolSelected, CB_SYMBOL, szTyped);
     HINI hini = OpenSettingsProfile(Parm.hab, pszSymbolTitle);
     if (hini) {
         // Taken for this run even when the profile cannot keep it (which is reported).
@@ -98,7 +102,7 @@ void InitRemoveSymbolDlg(HWND hwnd) {
 }
 
 void RemoveSymbolDlgOk(HWND hwnd) {
-    QueryEntry(hwnd);
+    QueryEntry(hwnd, szSymbolSelected);
     TrimSymbol(szSymbolSelected);
     HINI hini = OpenSettingsProfile(Parm.hab, pszRemoveTitle);
     if (hini) {

@@ -4,6 +4,7 @@
 #include "console.h"
 #include "draw_inputs.h"
 #include "loaded_track.h"
+#include "pmspl.h"
 #include "pmwin.h"
 #include "print_page.h"
 #include "print_queue.h"
@@ -34,7 +35,11 @@ void show_not_printed(const char* reason) {
 int print_loaded_track(HAB hab, const PrintOptions& options) {
     PRINTREQUEST request = {};
     if (!QueryDefaultQueue(request.szQueueName, request.szDriverName)) {
-        show_not_printed("There is no default printer queue with a printer driver.");
+        // A scheduler that did not answer is named as such: it may well have a default queue.
+        char silence[CCHPRINTREASON] = "";
+        DevQueryLastErrorText(silence, sizeof silence);
+        show_not_printed(silence[0] ? silence
+                                    : "There is no default printer queue with a printer driver.");
         return 1;
     }
     CopyText(request.szDocName, sizeof request.szDocName, "Quotara");

@@ -8,14 +8,18 @@
 #include "dossession.h"
 #include "paths.h"
 #include "session_access.h"
+#include "session_end.h"
 #include "session_process.h"
 #include "terminal_view.h"
+#include "text_fit.h"
 #include "win_core.h"
 
 #include <QSocketNotifier>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -29,6 +33,12 @@ constexpr int kDefaultHeight = 400;
 constexpr ULONG kPasteKeyIntervalMs = 5;
 // How long a hung-up program may take to end before it is killed.
 constexpr ULONG kHangUpGraceMs = 3000;
+// What is read of a program's output at one wake-up: a flood is shown piece by piece while
+// the thread goes on serving the windows, and a program that has ended leaves at most this
+// much unread.
+constexpr std::size_t kReadPerWakeBytes = 16 * 1024;
+// How long a killed program may take to be gone at the program's end.
+constexpr std::chrono::milliseconds kKilledEndLimit{1000};
 constexpr ULONG kPasteTimer = 1;
 constexpr ULONG kKillTimer = 2;
 
@@ -115,7 +125,7 @@ void send_to_program(Session& session, std::string_view bytes) {
 
 void read_output(Session& session) {
     std::string output;
-    const auto result = session.process.read_output(&output);
+    const auto result = session.process.read_output(&output, kReadPerWakeBytes);
     if (session.output_hook != nullptr && !output.empty())
         session.output_hook(session.output_hook_user, output.data(),
                             static_cast<ULONG>(output.size()));
@@ -193,6 +203,10 @@ void child_ended(ULONG id) {
         return;
     if (session->output_ready)
         read_output(*session); // what it wrote last is still shown until the window closes
+    // A program that was hung up takes the rest of its process group with it: nothing it
+    // started stays behind on the terminal. Until it is reaped its id names only that group.
+    if (session->is_hung_up)
+        session->process.signal_group(SIGKILL);
     if (!session->process.try_reap())
         return;
     retire(session->exited);
@@ -291,11 +305,15 @@ void make_window_of(Session& session, const STARTDATA& sd) {
         x = sd.InitXPos;
         y = sd.InitYPos;
     }
+    // The window fits the screen it opens on, its title bar within reach.
+    const QSize size = size_within_screen(QSize(cx, cy));
     const int screen_height = screen_size_pels().height();
-    frame->rect = RECTL{x, y, x + cx, y + cy};
+    const QPoint at = place_inside_screen(QPoint(x, screen_height - y - size.height()), size);
+    const int bottom = screen_height - at.y() - size.height();
+    frame->rect = RECTL{at.x(), bottom, at.x() + size.width(), bottom + size.height()};
     frame->visible = true;
-    view->resize(cx, cy);
-    view->move(x, screen_height - y - cy);
+    view->resize(size);
+    view->move(at);
     if (sd.FgBg == SSF_FGBG_BACK)
         view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->show();
@@ -335,7 +353,41 @@ void watch(const std::shared_ptr<Session>& session) {
     QObject::connect(session->exited, &QSocketNotifier::activated, [id] { child_ended(id); });
 }
 
+// Only outside the notifier's own signal.
+void discard(QPointer<QSocketNotifier>& notifier) {
+    delete notifier.data();
+    notifier = nullptr;
+}
+
 } // namespace
+
+void end_every_session() {
+    std::vector<std::shared_ptr<Session>> running;
+    for (const auto& [id, session] : sessions())
+        running.push_back(session);
+    if (running.empty())
+        return;
+    for (const auto& session : running) {
+        if (session->frame != 0)
+            WinDestroyWindow(session->frame); // which hangs it up
+        else
+            hang_up(*session);
+    }
+    const auto grace_end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangUpGraceMs);
+    for (const auto& session : running)
+        session->process.wait_for_end(grace_end);
+    for (const auto& session : running) {
+        session->process.signal_group(SIGKILL);
+        session->process.wait_for_end(std::chrono::steady_clock::now() + kKilledEndLimit);
+        session->process.try_reap();
+        discard(session->exited);
+        discard(session->output_ready);
+        discard(session->input_ready);
+        WinDestroyWindow(session->worker);
+    }
+    sessions().clear();
+}
 
 HWND session_frame(ULONG id) {
     auto session = find_session(id);

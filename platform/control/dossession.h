@@ -16,8 +16,16 @@
 // character set is decoded on the way.
 // When the program ends, its window closes by itself. Closing the window (the user, or
 // WinDestroyWindow on the frame) or DosStopSession hangs the program up: its process group
-// gets SIGHUP at once and SIGKILL when it is still there after a grace period on the layer
-// clock. The layer reaps its own children only.
+// gets SIGHUP at once, and SIGKILL when the program has ended or is still there after a grace
+// period (3 s) on the layer clock, so nothing it started stays behind. The layer reaps its own
+// children only. At the end of this process (when the GUI thread's message queue is
+// destroyed) every session still running is hung up the same way, with the grace in real
+// time: that end takes at most about 4 s.
+//
+// Whatever a program writes is shown without crashing or freezing the window: the terminal
+// passes it through a guard (sequences with too many parameters are cut, a repeat with
+// nothing to repeat is dropped, a sequence's length is bounded) and reads a flood piece by
+// piece, serving the windows in between.
 //
 // A session started in the foreground takes the keyboard focus (WinQueryFocus answers its
 // client) until the focus is moved or the window is gone; "the session window no longer has

@@ -71,10 +71,15 @@ QPen line_pen(const PresentationSpace& ps) {
 }
 
 // Fills take a pen of their own colour so that their edge pels are inside, as with boxes.
-QPen fill_edge_pen(const QColor& color) {
+QPen fill_edge_pen(const PresentationSpace& ps, const QColor& color) {
     QPen pen(color);
-    pen.setWidth(0);
-    pen.setCosmetic(true);
+    const double min_width = ps.device ? ps.device->min_line_width() : 0.0;
+    if (min_width > 0) {
+        pen.setWidthF(min_width);
+    } else {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    }
     return pen;
 }
 
@@ -250,7 +255,7 @@ LONG GpiBox(HPS hps, LONG control, const POINTL* pptlCorner, LONG hRound, LONG v
             };
             if (has_fill) {
                 painter.setBrush(color);
-                painter.setPen(fill_edge_pen(color));
+                painter.setPen(fill_edge_pen(ps, color));
                 draw();
             }
             if (has_outline) {
@@ -314,7 +319,7 @@ LONG GpiEndArea(HPS hps) {
         if (path.isEmpty())
             return QRect();
         painter.setBrush(color);
-        painter.setPen(fill_edge_pen(color));
+        painter.setPen(fill_edge_pen(ps, color));
         painter.drawPath(path);
         if (has_boundary) {
             painter.setBrush(Qt::NoBrush);

@@ -93,11 +93,10 @@ bool find_family(const QString& name, QString* family) {
 double default_em_page(const PresentationSpace& ps) {
     if (ps.page_units == PU_LOMETRIC)
         return default_point_size / 72.0 * 254.0;
-    long ppm_x = 0;
-    long ppm_y = 0;
-    screen_resolution_ppm(&ppm_x, &ppm_y);
-    const double dpi = ppm_y > 0 ? ppm_y * 0.0254 : 96.0;
-    return default_point_size / 72.0 * dpi;
+    long dpi_x = 0;
+    long dpi_y = 0;
+    screen_font_dpi(&dpi_x, &dpi_y);
+    return default_point_size / 72.0 * static_cast<double>(dpi_y);
 }
 
 ActiveFont active_font(const PresentationSpace& ps) {

@@ -74,6 +74,9 @@ class ScreenDevice final : public Device {
     void resolution_ppm(long* horizontal, long* vertical) const override {
         screen_resolution_ppm(horizontal, vertical);
     }
+    void font_resolution_dpi(long* horizontal, long* vertical) const override {
+        screen_font_dpi(horizontal, vertical);
+    }
     unsigned int background_rgb() const override { return window_background_rgb(); }
     std::optional<ChangeNote> paint(ULONG, const PaintFn&) override { return std::nullopt; }
 };

@@ -2,8 +2,12 @@
 // The host's spooler library does not keep every wait to the limits it is given, so calls that
 // must end in time (opening a printer, sending a job) run through this: when the limit passes
 // the caller goes on without the result, and the work ends on its own later, its result
-// dropped. The work must own everything it uses (capture by value). Any thread.
+// dropped. A stop of the spooler (spooler_stop.h) ends the wait at once too, as does a call
+// made while it is stopped. The work must own everything it uses (capture by value). Any
+// thread.
 #pragma once
+
+#include "spooler_stop.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +26,13 @@ std::optional<Result> run_bounded(std::function<Result()> work, std::chrono::mil
         std::condition_variable done;
         std::optional<Result> result;
     };
+    if (is_spooler_stopped())
+        return std::nullopt;
     auto shared = std::make_shared<Shared>();
+    const SpoolerStopWatch stop_watch([shared] {
+        std::lock_guard lock(shared->mutex);
+        shared->done.notify_all();
+    });
     std::thread([shared, work = std::move(work)] {
         Result result = work();
         std::lock_guard lock(shared->mutex);
@@ -30,7 +40,8 @@ std::optional<Result> run_bounded(std::function<Result()> work, std::chrono::mil
         shared->done.notify_all();
     }).detach();
     std::unique_lock lock(shared->mutex);
-    shared->done.wait_for(lock, limit, [&] { return shared->result.has_value(); });
+    shared->done.wait_for(lock, limit,
+                          [&] { return shared->result.has_value() || is_spooler_stopped(); });
     return std::move(shared->result);
 }
 

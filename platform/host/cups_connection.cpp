@@ -45,6 +45,10 @@ std::string CupsConnection::failure_text() const {
     return text && *text ? std::string(text) : std::string("The print spooler refused the job.");
 }
 
+std::string silent_spooler_text() {
+    return "The print spooler does not answer.";
+}
+
 std::string destination_driver(const cups_dest_t& dest) {
     const char* model = cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
     // The scheduler names a queue without a driver so; it passes data on untouched.

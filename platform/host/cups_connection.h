@@ -44,6 +44,9 @@ struct DestInfoFree {
 };
 using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 
+// What the user is told of a scheduler that did not answer in time.
+std::string silent_spooler_text();
+
 // A destination's driver: its make and model, or empty for a raw queue (no driver).
 std::string destination_driver(const cups_dest_t& dest);
 

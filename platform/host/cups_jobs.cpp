@@ -192,8 +192,9 @@ struct Outcome {
     int job_id = 0;
 };
 
+// Why a bounded call came back without its result.
 std::string silent_text() {
-    return "The print spooler does not answer.";
+    return is_spooler_stopped() ? kSpoolingStoppedText : silent_spooler_text();
 }
 
 } // namespace

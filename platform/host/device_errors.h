@@ -18,6 +18,8 @@ enum class DeviceError : ERRORID {
 };
 
 void set_device_error(DeviceError id, std::string reason);
+// The reason alone, for a call that answered without the spooler (from its last answer).
+void set_device_reason(std::string reason);
 void clear_device_error();
 
 } // namespace platform::host

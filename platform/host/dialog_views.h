@@ -1,6 +1,8 @@
 // The Qt widgets that show dialogs and their controls. A DialogView is a dialog's top-level
 // window: it turns Esc, F1 and the window manager's close into the dialog's messages and keeps
-// the dialog's rectangle. A ComboView is the simple combination box, a SliderView the slider
+// the dialog's rectangle. A ComboView is the simple combination box: its entry field takes a
+// row's text only when the user selects the row (click, arrows, type-ahead, Up and Down in the
+// entry), and the row spelled as the entry is highlighted. A SliderView is the slider
 // with its scale texts and arrow buttons. Controls are made by make_control_view. GUI thread
 // only.
 #pragma once
@@ -42,6 +44,9 @@ class ComboView : public QWidget {
     ComboView(HWND combo, QWidget* parent);
     QLineEdit* entry() const { return m_entry; }
     QListWidget* list() const { return m_list; }
+    // Inserts an item as LM_INSERTITEM asks (a row, LIT_END or a sorted place); the row or
+    // LIT_ERROR.
+    int insert(SHORT where, const QString& text);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -49,9 +54,14 @@ class ComboView : public QWidget {
 
   private:
     void notify_enter();
+    void take_selection();         // the selected row's text into the entry field
+    void highlight_matching_row(); // the row spelled as the entry (any case), or none
+    void step_selection(int step); // Up and Down in the entry field
     HWND m_combo;
     QLineEdit* m_entry;
     QListWidget* m_list;
+    bool m_is_taking_selection = false;
+    bool m_is_highlighting = false;
 };
 
 class SliderView : public QWidget {
@@ -63,6 +73,8 @@ class SliderView : public QWidget {
     bool set_tick_size(int position, int length);
     bool set_scale_text(int position, const std::string& text);
     std::string scale_text(int position) const;
+    // Where the scale text of a position is drawn, in the view's coordinates; empty if none.
+    QRect scale_text_rect(int position) const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

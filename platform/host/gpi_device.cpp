@@ -3,8 +3,6 @@
 #include "handle_table.h"
 #include "win_core.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 
 namespace platform::host {
@@ -22,23 +20,18 @@ class SurfaceDevice final : public Device {
 
     QSize size_pels() const override {
         std::lock_guard lock(m_surface->mutex);
-        return m_surface->image.size();
+        return surface_size(m_surface->image);
     }
     void resolution_ppm(long* horizontal, long* vertical) const override {
         screen_resolution_ppm(horizontal, vertical);
     }
     unsigned int background_rgb() const override { return window_background_rgb(); }
+    // On a dense screen a pel is several device pixels, and so is the finest line.
+    // (Asked while drawing, under the surface's mutex: the ratio surfaces are made at.)
+    double min_line_width() const override { return surface_pixel_ratio() > 1.0 ? 1.0 : 0.0; }
     // Text on the screen is sized for its logical resolution, which the desktop may scale.
     void font_resolution_dpi(long* horizontal, long* vertical) const override {
-        double dpi_x = 96.0;
-        double dpi_y = 96.0;
-        if (has_gui())
-            if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                dpi_x = screen->logicalDotsPerInchX();
-                dpi_y = screen->logicalDotsPerInchY();
-            }
-        *horizontal = dpi_x >= 10.0 && dpi_x <= 2000.0 ? std::lround(dpi_x) : 96;
-        *vertical = dpi_y >= 10.0 && dpi_y <= 2000.0 ? std::lround(dpi_y) : 96;
+        screen_font_dpi(horizontal, vertical);
     }
 
     std::optional<ChangeNote> paint(ULONG page_units, const PaintFn& draw) override {
@@ -54,10 +47,11 @@ class SurfaceDevice final : public Device {
             if (image.isNull())
                 return std::nullopt;
             QPainter painter(&image);
+            const QSize size = surface_size(image);
             const QRect touched =
-                draw(painter, page_to_device_transform(page_units, image.size(), ppm_x, ppm_y));
+                draw(painter, page_to_device_transform(page_units, size, ppm_x, ppm_y));
             painter.end();
-            note.rect = touched.intersected(image.rect());
+            note.rect = touched.intersected(QRect(QPoint(0, 0), size));
             note.callback = m_surface->on_changed;
         }
         if (note.rect.isEmpty() || !note.callback)

@@ -9,10 +9,13 @@
 #include "dossession.h"
 #include "error_codes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -155,14 +158,17 @@ APIRET SessionProcess::spawn(const SpawnRequest& request) {
     return NO_ERROR;
 }
 
-SessionProcess::IoResult SessionProcess::read_output(std::string* out) {
+SessionProcess::IoResult SessionProcess::read_output(std::string* out, std::size_t limit) {
     if (m_master.get() < 0)
         return IoResult::Closed;
     char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(m_master.get(), buffer, sizeof buffer);
+    for (std::size_t taken = 0;;) {
+        if (taken >= limit)
+            return IoResult::Done;
+        const ssize_t got = read(m_master.get(), buffer, std::min(sizeof buffer, limit - taken));
         if (got > 0) {
             out->append(buffer, static_cast<std::size_t>(got));
+            taken += static_cast<std::size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -205,6 +211,24 @@ void SessionProcess::signal_group(int signal_number) {
 
 void SessionProcess::close_terminal() {
     m_master.reset();
+}
+
+bool SessionProcess::wait_for_end(std::chrono::steady_clock::time_point deadline) const {
+    if (m_reaped || m_pid <= 0 || m_exit.get() < 0)
+        return true;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd exit_fd{m_exit.get(), POLLIN, 0};
+        const int ready =
+            poll(&exit_fd, 1, static_cast<int>(std::max<std::int64_t>(0, left.count() + 1)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
 }
 
 bool SessionProcess::try_reap() {

@@ -6,6 +6,8 @@
 
 #include "pmtypes.h"
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -61,8 +63,10 @@ class SessionProcess {
     bool is_reaped() const { return m_reaped; }
 
     enum class IoResult { Done, WouldBlock, Closed };
-    // Reads what the program wrote (non-blocking); Closed when its side is gone.
-    IoResult read_output(std::string* out);
+    // Reads what the program wrote (non-blocking), at most limit bytes: Done when the limit
+    // was reached (there may be more), WouldBlock when all was read, Closed when its side is
+    // gone.
+    IoResult read_output(std::string* out, std::size_t limit);
     // Writes as much of bytes as the terminal takes; *written tells how much.
     IoResult write_input(std::string_view bytes, std::size_t* written);
 
@@ -74,6 +78,9 @@ class SessionProcess {
     void close_terminal();
     // Reaps the child when it has ended; true once it is reaped.
     bool try_reap();
+    // Waits (real time) until the child has ended or the deadline of the steady clock has
+    // come; true when it has ended. It is not reaped, so its process group can still be named.
+    bool wait_for_end(std::chrono::steady_clock::time_point deadline) const;
 
   private:
     pid_t m_pid = -1;

@@ -1,6 +1,7 @@
 #include "spooler_view.h"
 
 #include "cups_connection.h"
+#include "spooler_stop.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -67,7 +68,8 @@ struct Watcher {
     std::condition_variable answered;
     std::uint64_t requested = 0;
     std::uint64_t done = 0;
-    bool is_slow = false; // the last wait ran out before the scheduler answered
+    bool is_slow = false;  // the last wait ran out before the scheduler answered
+    bool is_silent = true; // the scheduler gave no answer to the last request
     SpoolerView last;
 
     void run() {
@@ -80,6 +82,7 @@ struct Watcher {
             lock.lock();
             if (view)
                 last = std::move(*view);
+            is_silent = !view;
             done = serving;
             is_slow = false;
             answered.notify_all();
@@ -104,11 +107,13 @@ SpoolerView spooler_view() {
     std::unique_lock lock(w->mutex);
     const std::uint64_t wanted = ++w->requested;
     w->wake_worker.notify_one();
-    if (w->is_slow)
-        return w->last;
-    if (!w->answered.wait_for(lock, answer_limit, [&] { return w->done >= wanted; }))
+    if (!w->is_slow && !is_spooler_stopped() &&
+        !w->answered.wait_for(lock, answer_limit, [&] { return w->done >= wanted; }))
         w->is_slow = true;
-    return w->last;
+    SpoolerView view = w->last;
+    if (w->done < wanted || w->is_silent)
+        view.silence = silent_spooler_text();
+    return view;
 }
 
 } // namespace platform::host

@@ -1,6 +1,7 @@
 #include "standard_dialog_run.h"
 
 #include "dialog_hook.h"
+#include "text_fit.h"
 
 #include <QTimer>
 
@@ -38,8 +39,10 @@ bool run_standard_dialog(Window& window, const QPointer<QDialog>& view,
             window.visible = true;
         }
         view->show();
+        view->resize(size_within_screen(view->size()));
         if (run.is_centred)
             centre_on_owner(*view, run.owner); // once shown, at its laid-out size
+        view->move(place_inside_screen(view->pos(), view->size()));
         view->activateWindow();
         if (run.observe)
             QTimer::singleShot(0, view, [observe = run.observe, view] {

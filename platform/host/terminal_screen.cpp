@@ -143,9 +143,14 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::feed(std::string_view bytes) {
-    if (bytes.empty())
+    m_safe.clear();
+    m_guard.filter(bytes, &m_safe);
+    if (m_safe.empty())
         return;
-    vterm_input_write(m_vterm, bytes.data(), bytes.size());
+    for (std::size_t at = 0; at < m_safe.size(); at += kFeedSliceBytes) {
+        const std::size_t length = std::min(kFeedSliceBytes, m_safe.size() - at);
+        vterm_input_write(m_vterm, m_safe.data() + at, length);
+    }
     vterm_screen_flush_damage(m_screen);
 }
 
@@ -180,6 +185,16 @@ TerminalCell TerminalScreen::cell(int row, int column) const {
     result.italic = cell.attrs.italic;
     result.reverse = cell.attrs.reverse;
     return result;
+}
+
+std::string TerminalScreen::row_text(int row) const {
+    std::string text;
+    for (int column = 0; column < m_columns; ++column) {
+        const std::string character = cell(row, column).text;
+        text += character.empty() ? " " : character;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 int TerminalScreen::cursor_row() const {

@@ -1,9 +1,15 @@
 // A terminal's screen state: libvterm parses what the program writes and keeps the cells, the
 // cursor and the modes; keys typed go through libvterm's keyboard encoding and come out as the
-// bytes a terminal sends. Knows nothing of windows or processes: the session feeds it output,
+// bytes a terminal sends. What the program writes reaches libvterm through a guard (see
+// terminal_guard.h) and in slices of at most kFeedSliceBytes, since libvterm's text handler
+// takes stack in proportion to what it is handed at once: nothing a program writes can crash
+// or freeze the screen. Knows nothing of windows or processes: the session feeds it output,
 // takes its key bytes and is told which cells changed. One thread at a time (the GUI thread).
 #pragma once
 
+#include "terminal_guard.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +62,8 @@ class TerminalScreen {
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
+    static constexpr std::size_t kFeedSliceBytes = 4096;
+
     int rows() const { return m_rows; }
     int columns() const { return m_columns; }
 
@@ -67,6 +75,8 @@ class TerminalScreen {
     void type_function_key(int number, TerminalModifiers modifiers = {});
 
     TerminalCell cell(int row, int column) const;
+    // The characters of a row, blanks as spaces, trailing blanks removed.
+    std::string row_text(int row) const;
     int cursor_row() const;
     int cursor_column() const;
     bool cursor_visible() const { return m_cursor_visible; }
@@ -85,6 +95,8 @@ class TerminalScreen {
     bool m_cursor_visible = true;
     VTerm* m_vterm = nullptr;
     VTermScreen* m_screen = nullptr;
+    TerminalGuard m_guard;
+    std::string m_safe; // the guard's output, kept between calls for its buffer
 };
 
 } // namespace platform::host

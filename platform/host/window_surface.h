@@ -23,7 +23,9 @@ namespace platform::host {
 
 struct WindowSurface {
     std::mutex mutex; // guards image
-    QImage image;     // QImage::Format_ARGB32_Premultiplied, resized with the window
+    // QImage::Format_ARGB32_Premultiplied, resized with the window, at the device pixel ratio
+    // (its size in pels is surface_size).
+    QImage image;
     // Called after drawing with the changed area in image coordinates; set by the window side.
     std::function<void(const QRect&)> on_changed;
 };
@@ -40,12 +42,20 @@ void window_validate(HWND hwnd, const RECTL* rect);
 // free-standing one (hwnd 0), as tests use. Implemented with the presentation spaces.
 HDC open_surface_dc(std::shared_ptr<WindowSurface> surface, HWND hwnd);
 
+// The size in pels (device-independent) of a surface's image.
+QSize surface_size(const QImage& image);
+// The pixel ratio window surfaces are drawn at: the screen's, 1 without a GUI.
+double surface_pixel_ratio();
+
 // The screen's size in pels and resolution in pels per metre.
 QSize screen_size_pels();
 void screen_resolution_ppm(long* horizontal, long* vertical);
-// Makes screen_resolution_ppm report dpi dots per inch in both directions whatever the host's
-// screen says (0 lets the host speak again): tests need text sizes that do not depend on the
-// machine they run on.
+// The resolution text on the screen is sized for, in dots per inch: the desktop's logical
+// resolution, which a scale factor leaves as it is while the screen's pels grow.
+void screen_font_dpi(long* horizontal, long* vertical);
+// Makes screen_resolution_ppm and screen_font_dpi report dpi dots per inch in both directions
+// whatever the host's screen says (0 lets the host speak again): tests need text sizes that do
+// not depend on the machine they run on.
 void pin_screen_resolution_dpi(long dpi);
 
 // The host's background colour of windows (SYSCLR_WINDOW, CLR_BACKGROUND).

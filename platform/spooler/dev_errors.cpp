@@ -19,6 +19,10 @@ void set_device_error(DeviceError id, std::string reason) {
     set_last_error(static_cast<ERRORID>(id));
 }
 
+void set_device_reason(std::string reason) {
+    t_reason = std::move(reason);
+}
+
 void clear_device_error() {
     t_reason.clear();
 }

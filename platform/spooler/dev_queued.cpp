@@ -2,6 +2,7 @@
 #include "host/device_errors.h"
 #include "host/gpi_device.h"
 #include "host/queued_printer.h"
+#include "host/spooler_stop.h"
 #include "pmgpi.h"
 #include "pmspl.h"
 
@@ -126,4 +127,8 @@ LONG DevEscape(HDC hdc, LONG lCode, LONG lInCount, const BYTE* pbInData, LONG* p
         return fail(DeviceError::invalid_parameter, "Unknown device escape.");
     }
     return is_done ? DEV_OK : fail(DeviceError::wrong_state, error);
+}
+
+void DevStopSpooling(BOOL fStop) {
+    set_spooler_stopped(fStop != FALSE);
 }

@@ -7,7 +7,10 @@
 // document open) drops it and sends nothing. Lines on the page are at least 0.2 mm wide.
 //
 // The spooler's settings ("PM_SPOOLER", "PM_SPOOLER_QUEUE_DD") are read with the profile
-// calls. A failed call leaves a reason for the user in DevQueryLastErrorText.
+// calls; a read of them leaves "The print spooler does not answer." in DevQueryLastErrorText
+// when the scheduler gave no answer in time (what is read is then its last answer, or
+// nothing), and no reason when it answered. A failed call leaves a reason for the user in
+// DevQueryLastErrorText.
 //
 // Threads: any thread; one device context is used by one thread at a time. Calls that reach
 // the spooler are bounded in time (a stopped or silent scheduler makes them fail, not hang).
@@ -51,3 +54,8 @@ LONG DevEscape(HDC hdc, LONG lCode, LONG lInCount, const BYTE* pbInData, LONG* p
 // for the user (empty when none): copied zero-terminated into pszText, cut to cbText bytes;
 // returns the length copied, without the zero.
 ULONG DevQueryLastErrorText(PSZ pszText, ULONG cbText);
+
+// For the program's end: with fStop TRUE no spooler call waits any more (one in progress on
+// any thread gives up at once and fails, as later ones do, with the reason that spooling was
+// stopped; a job being sent may still be printed); FALSE lets them wait again.
+void DevStopSpooling(BOOL fStop);

@@ -1,5 +1,7 @@
 #include "dialog_hands.h"
 
+#include "cut_texts.h"
+
 #include "controls.h"
 #include "dialog_sysmenu.h"
 #include "dialog_views.h"
@@ -95,6 +97,7 @@ SeenDialog DialogHands::see() const {
         }
         seen.controls.push_back(std::move(c));
     }
+    seen.cut_texts = texts_cut_off(m_dialog);
     return seen;
 }
 
@@ -231,9 +234,12 @@ void DialogHands::press_key(Key key) {
     QWidget* target = key_target(m_dialog);
     if (target == nullptr)
         return;
-    static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                                       Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape};
-    QTest::keyClick(target, keys[static_cast<int>(key)]);
+    static constexpr Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,   Qt::Key_Up,
+                                       Qt::Key_Down, Qt::Key_Return,  Qt::Key_Escape,
+                                       Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Space};
+    const Qt::KeyboardModifiers modifiers =
+        key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(target, keys[static_cast<int>(key)], modifiers);
     settle();
 }
 

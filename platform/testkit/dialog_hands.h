@@ -33,6 +33,7 @@ struct SeenDialog {
     ULONG id = 0;
     std::string title;
     std::vector<SeenControl> controls;
+    std::vector<std::string> cut_texts;          // what shows cut off (none: every text whole)
     const SeenControl* control(USHORT id) const; // null when there is none
 };
 
@@ -43,7 +44,7 @@ struct SeenMenuItem {
     bool is_enabled = false;
 };
 
-enum class Key { Left, Right, Up, Down, Enter, Escape };
+enum class Key { Left, Right, Up, Down, Enter, Escape, Tab, ShiftTab, Space };
 
 class DialogHands {
   public:

@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
 
 namespace testkit {
@@ -63,6 +65,30 @@ void FileDialogHands::wait_for_listing() const {
     while (QDir::cleanPath(m_dialog.property(platform::host::kLoadedFolder).toString()) != folder)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents(); // the rows the listing brought
+}
+
+std::vector<std::string> FileDialogHands::columns_cut_off() const {
+    wait_for_listing();
+    QCoreApplication::processEvents(); // the columns are fitted once the rows are sorted
+    std::vector<std::string> found;
+    const auto* tree = m_dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) {
+        found.push_back("no detail view");
+        return found;
+    }
+    const QAbstractItemView* items = tree; // where sizeHintForColumn is public
+    const QHeaderView* header = tree->header();
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed =
+            std::max(items->sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (header->sectionSize(column) < needed)
+            found.push_back(
+                "column \"" +
+                tree->model()->headerData(column, Qt::Horizontal).toString().toStdString() +
+                "\" needs " + std::to_string(needed) + " pels, has " +
+                std::to_string(header->sectionSize(column)));
+    }
+    return found;
 }
 
 std::vector<std::string> FileDialogHands::listed() const {

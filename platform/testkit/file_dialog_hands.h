@@ -34,6 +34,9 @@ class FileDialogHands {
     SeenFileDialog see() const;
     // The names of the files listed, sorted, once the folder's listing has loaded.
     std::vector<std::string> listed() const;
+    // The detail columns narrower than what they show, once the listing has loaded: one line
+    // each, none when every column fits.
+    std::vector<std::string> columns_cut_off() const;
     bool type_and_open(const std::vector<std::string>& names);
     bool select_and_open(const std::vector<std::string>& names);
     bool press_help();

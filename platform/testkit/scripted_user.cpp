@@ -1,5 +1,8 @@
 #include "scripted_user.h"
 
+#include "cut_texts.h"
+#include "win_core.h"
+
 #include "dialog_hook.h"
 #include "message_box_hook.h"
 #include "pmwin.h"
@@ -16,9 +19,16 @@ ULONG SeenBox::buttons() const {
 ScriptedUser::ScriptedUser() {
     platform::host::set_message_box_observer(
         [this](const platform::host::MessageBoxRequest& request) {
-            return on_box(SeenBox{request.text, request.has_caption ? request.caption : "",
-                                  request.has_caption, request.style, request.id_window,
-                                  request.owner});
+            SeenBox box{request.text,
+                        request.has_caption ? request.caption : "",
+                        request.has_caption,
+                        request.style,
+                        request.id_window,
+                        request.owner,
+                        {}};
+            if (platform::host::has_gui() && platform::host::is_gui_thread())
+                box.cut_texts = message_box_texts_cut_off();
+            return on_box(box);
         });
     platform::host::set_dialog_observer([this](HWND dialog) { on_dialog(dialog); });
     platform::host::set_file_dialog_observer(

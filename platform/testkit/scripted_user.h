@@ -31,8 +31,9 @@ struct SeenBox {
     ULONG style;
     ULONG id_window;
     HWND owner;
-    ULONG icon() const;    // the MB_ icon bits of style
-    ULONG buttons() const; // the MB_ button bits of style
+    std::vector<std::string> cut_texts; // what shows cut off in the box on show (none: whole)
+    ULONG icon() const;                 // the MB_ icon bits of style
+    ULONG buttons() const;              // the MB_ button bits of style
 };
 
 class ScriptedUser {

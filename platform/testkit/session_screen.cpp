@@ -30,15 +30,7 @@ TerminalCellState session_cell(HWND frame, int row, int column) {
 
 std::string session_row_text(HWND frame, int row) {
     auto screen = platform::host::session_screen(frame);
-    if (!screen)
-        return {};
-    std::string text;
-    for (int column = 0; column < screen->columns(); ++column) {
-        const std::string cell = screen->cell(row, column).text;
-        text += cell.empty() ? " " : cell;
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return screen ? screen->row_text(row) : std::string();
 }
 
 bool session_has_child(ULONG session_id) {

@@ -82,6 +82,7 @@ MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void show_entry_text(QLineEdit* entry, HWND hwnd) {
     entry->setText(qt_text(text_of(hwnd))); // the limit cuts a longer text
+    entry->setCursorPosition(0);            // a long text shows its beginning
     store_text(hwnd, entry->text());
 }
 
@@ -144,18 +145,18 @@ MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (mp2 == nullptr)
             return MRFROMLONG(LIT_ERROR);
         return MRFROMLONG(
-            insert_item(list, static_cast<SHORT>(index), qt_text(static_cast<PCSZ>(mp2))));
+            combo->insert(static_cast<SHORT>(index), qt_text(static_cast<PCSZ>(mp2))));
     case LM_QUERYITEMCOUNT:
         return MRFROMLONG(list->count());
-    case LM_QUERYSELECTION:
-        return MRFROMLONG(list->currentRow() >= 0 && list->currentItem()->isSelected()
-                              ? list->currentRow()
-                              : LIT_NONE);
+    case LM_QUERYSELECTION: {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return MRFROMLONG(selected.isEmpty() ? LIT_NONE : list->row(selected.first()));
+    }
     case LM_SELECTITEM:
         if (index < 0 || index >= list->count())
             return MRFROMLONG(FALSE);
         if (mp2 != nullptr)
-            list->setCurrentRow(index);
+            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         else
             list->item(index)->setSelected(false);
         return MRFROMLONG(TRUE);
@@ -231,18 +232,57 @@ ComboView::ComboView(HWND combo, QWidget* parent)
     : QWidget(parent), m_combo(combo), m_entry(new QLineEdit(this)), m_list(new QListWidget(this)) {
     m_entry->setMaxLength(kDefaultTextLimit);
     m_entry->installEventFilter(this);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusProxy(m_entry);
-    QObject::connect(m_entry, &QLineEdit::textChanged,
-                     [combo](const QString& text) { store_text(combo, text); });
-    QObject::connect(m_list, &QListWidget::currentItemChanged,
-                     [this](QListWidgetItem* item, QListWidgetItem*) {
-                         if (item != nullptr)
-                             m_entry->setText(item->text());
-                     });
+    QObject::connect(m_entry, &QLineEdit::textChanged, [this, combo](const QString& text) {
+        store_text(combo, text);
+        if (!m_is_taking_selection)
+            highlight_matching_row();
+    });
+    // Only a selection the user makes reaches the entry field: the focus entering the list
+    // makes a row current without selecting it, and changes nothing.
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, [this] {
+        if (!m_is_highlighting)
+            take_selection();
+    });
     QObject::connect(m_list, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
         m_entry->setText(item->text());
         notify_enter();
     });
+}
+
+void ComboView::take_selection() {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_is_taking_selection = true;
+    m_entry->setText(selected.first()->text());
+    m_entry->selectAll();
+    m_is_taking_selection = false;
+}
+
+void ComboView::highlight_matching_row() {
+    const QList<QListWidgetItem*> found = m_list->findItems(m_entry->text(), Qt::MatchFixedString);
+    m_is_highlighting = true;
+    if (found.isEmpty()) {
+        m_list->clearSelection();
+    } else {
+        m_list->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+        m_list->scrollToItem(found.first());
+    }
+    m_is_highlighting = false;
+}
+
+void ComboView::step_selection(int step) {
+    const int count = m_list->count();
+    if (count == 0)
+        return;
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    const int from = selected.isEmpty() ? (step > 0 ? -1 : count) : m_list->row(selected.first());
+    const int row = std::clamp(from + step, 0, count - 1);
+    m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(row));
+    take_selection(); // the row may have been selected already
 }
 
 void ComboView::resizeEvent(QResizeEvent* event) {
@@ -259,8 +299,19 @@ bool ComboView::eventFilter(QObject* watched, QEvent* event) {
             notify_enter();
             return true; // Enter here is the box's, not the default button's
         }
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step_selection(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+int ComboView::insert(SHORT where, const QString& text) {
+    const int row = insert_item(m_list, where, text);
+    if (row != LIT_ERROR && m_list->selectedItems().isEmpty())
+        highlight_matching_row();
+    return row;
 }
 
 void ComboView::notify_enter() {
@@ -281,6 +332,9 @@ SliderView::SliderView(int increments, bool has_buttons_left, QWidget* parent)
         m_left->setArrowType(Qt::LeftArrow);
         m_right = new QToolButton(this);
         m_right->setArrowType(Qt::RightArrow);
+        // The arrows are the slider's own: Tab goes past them to the next control.
+        m_left->setFocusPolicy(Qt::NoFocus);
+        m_right->setFocusPolicy(Qt::NoFocus);
         QObject::connect(m_left, &QToolButton::clicked,
                          [this] { m_slider->setValue(m_slider->value() - 1); });
         QObject::connect(m_right, &QToolButton::clicked,
@@ -327,29 +381,44 @@ void SliderView::lay_out() {
         m_right->setGeometry(side, 0, side, side);
         left = 2 * side + 2;
     }
-    m_slider->setGeometry(left, 0, std::max(1, width() - left), slider_height);
+    // The first and last scale texts are centred on the end ticks: half of each must fit.
+    int widest = 0;
+    for (const auto& [position, text] : m_scale_texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(qt_text(text)));
+    const int inset = widest / 2;
+    m_slider->setGeometry(left + inset, 0, std::max(1, width() - left - 2 * inset), slider_height);
+}
+
+QRect SliderView::scale_text_rect(int position) const {
+    auto it = m_scale_texts.find(position);
+    if (it == m_scale_texts.end())
+        return {};
+    // The label is centred under the handle's place for its value, where the style puts the
+    // tick of that value.
+    QStyleOptionSlider option;
+    option.initFrom(m_slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = m_slider->minimum();
+    option.maximum = m_slider->maximum();
+    option.tickPosition = m_slider->tickPosition();
+    option.tickInterval = m_slider->tickInterval();
+    option.sliderPosition = position;
+    option.sliderValue = position;
+    const QRect handle = m_slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                           QStyle::SC_SliderHandle, m_slider);
+    const int centre = m_slider->x() + handle.center().x();
+    const QString label = qt_text(it->second);
+    const int width = fontMetrics().horizontalAdvance(label);
+    const int text_height = fontMetrics().height();
+    return QRect(centre - width / 2, height() - text_height, width, text_height);
 }
 
 void SliderView::paintEvent(QPaintEvent* /*event*/) {
     if (m_scale_texts.empty())
         return;
     QPainter painter(this);
-    QStyleOptionSlider option;
-    option.initFrom(m_slider);
-    option.orientation = Qt::Horizontal;
-    option.minimum = m_slider->minimum();
-    option.maximum = m_slider->maximum();
-    const QRect groove = m_slider->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                           QStyle::SC_SliderGroove, m_slider);
-    const int span = std::max(1, groove.width());
-    const int baseline = height() - fontMetrics().descent();
-    for (const auto& [position, text] : m_scale_texts) {
-        const int x =
-            m_slider->x() + groove.x() +
-            QStyle::sliderPositionFromValue(option.minimum, option.maximum, position, span);
-        const QString label = qt_text(text);
-        painter.drawText(x - fontMetrics().horizontalAdvance(label) / 2, baseline, label);
-    }
+    for (const auto& [position, text] : m_scale_texts)
+        painter.drawText(scale_text_rect(position), Qt::AlignCenter, qt_text(text));
 }
 
 QWidget* make_control_view(HWND control, const DLGITEM& item, QWidget* dialog_view) {
@@ -386,7 +455,8 @@ QWidget* make_control_view(HWND control, const DLGITEM& item, QWidget* dialog_vi
     }
     if (class_name == WC_BUTTON) {
         auto* button = new QPushButton(mnemonic_text(text), dialog_view);
-        button->setAutoDefault(false);
+        // Enter presses the focused button; elsewhere in the dialog the default one.
+        button->setAutoDefault(true);
         button->setDefault((item.style & BS_DEFAULT) != 0);
         if (item.style & BS_NOPOINTERFOCUS)
             button->setFocusPolicy(Qt::TabFocus);

@@ -4,6 +4,7 @@
 #include "dialog_sysmenu.h"
 #include "dialog_views.h"
 #include "dialogs.h"
+#include "text_fit.h"
 #include "win_core.h"
 #include "win_frame_parts.h"
 #include "window_views.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
 #include <atomic>
@@ -99,6 +101,18 @@ void focus_first_control(HWND dialog) {
     }
     if (first != 0)
         WinSetFocus(HWND_DESKTOP, first);
+}
+
+// A dialog its procedure did not place opens centred over its owner; every dialog opens inside
+// the screen.
+void place_on_screen(QWidget& view) {
+    QPoint at = view.pos();
+    const QWidget* owner = view.parentWidget() != nullptr ? view.parentWidget()->window() : nullptr;
+    if (!view.property("quotara_placed").toBool() && owner != nullptr && owner->isVisible()) {
+        const QRect over = owner->frameGeometry();
+        at = over.center() - QPoint(view.width() / 2, view.height() / 2);
+    }
+    view.move(place_inside_screen(at, view.size()));
 }
 
 } // namespace
@@ -232,17 +246,17 @@ HWND WinLoadDlg(HWND /*hwndParent*/, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE /
     const int cy = dialog_units_y(dlg->cy);
     const int x = dialog_units_x(dlg->x);
     const int y = dialog_units_y(dlg->y);
-    dialog->rect = RECTL{x, y, x + cx, y + cy};
     {
         std::lock_guard lock(g_dialogs_mutex);
         g_dialogs[dialog->handle] = std::make_shared<DialogState>();
     }
     auto* view = new DialogView(dialog->handle, owner_widget(hwndOwner));
     dialog->widget = view;
-    view->setWindowTitle(QString::fromLocal8Bit(dialog->text.c_str()));
-    view->setFixedSize(cx, cy);
-    view->move(x, screen_size_pels().height() - y - cy);
+    const QString title = QString::fromLocal8Bit(dialog->text.c_str());
+    view->setWindowTitle(title);
 
+    std::vector<PlacedControl> placed;
+    std::vector<std::shared_ptr<Window>> placed_windows;
     for (ULONG i = 0; i < dlg->count; ++i) {
         const DLGITEM& item = dlg->items[i];
         const std::string class_name = item.className != nullptr ? item.className : "";
@@ -253,20 +267,38 @@ HWND WinLoadDlg(HWND /*hwndParent*/, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE /
                                    item.id, item.style);
         control->proc = proc;
         control->text = item.text != nullptr ? item.text : "";
-        const int ccx = dialog_units_x(item.cx);
-        const int ccy = dialog_units_y(item.cy);
-        const int cxp = dialog_units_x(item.x);
-        const int cyp = dialog_units_y(item.y);
-        control->rect = RECTL{cxp, cyp, cxp + ccx, cyp + ccy};
         control->visible = (item.style & WS_VISIBLE) != 0;
         QWidget* widget = make_control_view(control->handle, item, view);
         if (widget == nullptr)
             continue;
         control->widget = widget;
         widget->setProperty(kWindowProperty, static_cast<uint>(control->handle));
-        widget->setGeometry(cxp, cy - cyp - ccy, ccx, ccy);
-        widget->setVisible(control->visible);
-        widget->setEnabled((item.style & WS_DISABLED) == 0);
+        // Tab and Shift+Tab walk the tab stops only, in template order.
+        if (!(item.style & WS_TABSTOP)) {
+            QWidget* takes_focus = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+            takes_focus->setFocusPolicy(
+                static_cast<Qt::FocusPolicy>(takes_focus->focusPolicy() & ~Qt::TabFocus));
+        }
+        const int ccx = dialog_units_x(item.cx);
+        const int ccy = dialog_units_y(item.cy);
+        const int cxp = dialog_units_x(item.x);
+        const int cyp = dialog_units_y(item.y);
+        placed.push_back(PlacedControl{widget, QRect(cxp, cy - cyp - ccy, ccx, ccy)});
+        placed_windows.push_back(control);
+    }
+    // Sizes stay the template's unless a text needs more room at the real font.
+    const QSize size = fit_dialog_controls(placed, QSize(cx, cy), title);
+    dialog->rect = RECTL{x, y, x + size.width(), y + size.height()};
+    view->setFixedSize(size);
+    view->move(x, screen_size_pels().height() - y - size.height());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const QRect& at = placed[i].rect;
+        Window& control = *placed_windows[i];
+        const LONG bottom = size.height() - (at.y() + at.height());
+        control.rect = RECTL{at.x(), bottom, at.x() + at.width(), bottom + at.height()};
+        placed[i].widget->setGeometry(at);
+        placed[i].widget->setVisible(control.visible);
+        placed[i].widget->setEnabled((control.style & WS_DISABLED) == 0);
     }
     create_dialog_system_menu(dialog->handle, view);
     HWND first_focus = 0;
@@ -275,11 +307,13 @@ HWND WinLoadDlg(HWND /*hwndParent*/, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE /
             first_focus = child->handle;
             break;
         }
+    const QPoint template_place = view->pos();
     const bool has_set_focus =
         pfnDlgProc(dialog->handle, WM_INITDLG, MPFROMHWND(first_focus), pCreateParams) != nullptr;
     if (!WinIsWindow(0, dialog->handle))
         return 0;
     view->setProperty("quotara_focus_set", has_set_focus);
+    view->setProperty("quotara_placed", view->pos() != template_place);
     return dialog->handle;
 }
 
@@ -296,12 +330,16 @@ ULONG WinProcessDlg(HWND hwndDlg) {
             std::lock_guard lock(dialog->mutex);
             dialog->visible = true;
         }
+        place_on_screen(*view);
         view->show();
         view->activateWindow();
         if (!view->property("quotara_focus_set").toBool() ||
             find_window(WinQueryFocus(HWND_DESKTOP)) == nullptr ||
             find_window(WinQueryFocus(HWND_DESKTOP))->parent != hwndDlg)
             focus_first_control(hwndDlg);
+        // Typing replaces the text an entry field opens with.
+        if (auto* entry = qobject_cast<QLineEdit*>(view->focusWidget()))
+            entry->selectAll();
         if (auto observer = dialog_observer())
             QTimer::singleShot(0, view, [observer, hwndDlg] {
                 if (WinIsWindow(0, hwndDlg))

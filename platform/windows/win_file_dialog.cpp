@@ -4,15 +4,20 @@
 #include "file_dialog.h"
 #include "file_dialog_place.h"
 #include "standard_dialog_run.h"
+#include "text_fit.h"
 #include "win_core.h"
 #include "window_views.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +57,36 @@ void add_help_button(QFileDialog& view, HWND hwnd) {
     });
 }
 
+// The detail columns show their whole contents: size, type and date fit theirs, the name takes
+// the rest, and the dialog widens, within the screen, until the names fit too.
+void fit_columns(QFileDialog& view) {
+    auto* tree = view.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    auto* model = view.findChild<QFileSystemModel*>();
+    if (model == nullptr)
+        return;
+    auto widen = [view = QPointer<QFileDialog>(&view), tree] {
+        if (!view)
+            return;
+        const QAbstractItemView* items = tree; // where sizeHintForColumn is public
+        int needed = items->sizeHintForColumn(0) + 2 * tree->frameWidth();
+        for (int column = 1; column < tree->header()->count(); ++column)
+            needed += tree->header()->sectionSize(column);
+        const int grow = needed - tree->viewport()->width();
+        if (grow > 0)
+            view->resize(size_within_screen(QSize(view->width() + grow, view->height())));
+    };
+    // The rows are sorted after the folder is read.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &view,
+                     [&view, widen] { QTimer::singleShot(0, &view, widen); });
+}
+
 // Builds the dialog's view for the record; the layer window owns it.
 QFileDialog* make_view(HWND hwnd, const FILEDLG& fild, const FileDialogPlace& place,
                        QWidget* owner) {
@@ -83,6 +118,7 @@ QFileDialog* make_view(HWND hwnd, const FILEDLG& fild, const FileDialogPlace& pl
         view->selectFile(QString::fromLocal8Bit(place.file.c_str()));
     if (fild.fl & FDS_HELPBUTTON)
         add_help_button(*view, hwnd);
+    fit_columns(*view);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), view);
     help_key->setContext(Qt::WindowShortcut);
     QObject::connect(help_key, &QShortcut::activated, [hwnd] {
@@ -143,7 +179,7 @@ HWND WinFileDlg(HWND /*hwndParent*/, HWND hwndOwner, FILEDLG* pfild) {
     window->text = pfild->pszTitle != nullptr ? pfild->pszTitle : "";
     QPointer<QFileDialog> view = make_view(hwnd, *pfild, place, owner_view(hwndOwner));
     window->widget = view.data();
-    window->proc(hwnd, WM_INITDLG, nullptr, MPFROMP(pfild));
+    window->proc.load()(hwnd, WM_INITDLG, nullptr, MPFROMP(pfild));
 
     QStringList chosen;
     StandardDialogRun run;

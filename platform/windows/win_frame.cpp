@@ -1,6 +1,7 @@
 // Frames: the standard window with title, menu, accelerators and client, shown by a Qt main
 // window whose central widget shows the client's surface; and the frame's procedure, which
 // hands commands, menu opening, minimize/restore, close and help messages on to the client.
+#include "text_fit.h"
 #include "win_core.h"
 #include "win_frame_parts.h"
 #include "window_views.h"
@@ -178,13 +179,14 @@ void client_resized(HWND client, int old_cx, int old_cy, int cx, int cy) {
     }
     // The frame erases the client's background unless the client answers that it need not.
     RECTL area{0, 0, cx, cy};
-    const bool erase = window->proc(client, WM_ERASEBACKGROUND, nullptr, MPFROMP(&area)) != nullptr;
+    const bool erase =
+        window->proc.load()(client, WM_ERASEBACKGROUND, nullptr, MPFROMP(&area)) != nullptr;
     resize_surface(*window, cx, cy, !erase);
     if (window->surface && window->surface->on_changed)
         window->surface->on_changed(QRect(0, 0, cx, cy));
-    window->proc(client, WM_SIZE,
-                 MPFROM2SHORT(static_cast<USHORT>(old_cx), static_cast<USHORT>(old_cy)),
-                 MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+    window->proc.load()(client, WM_SIZE,
+                        MPFROM2SHORT(static_cast<USHORT>(old_cx), static_cast<USHORT>(old_cy)),
+                        MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
     for (const auto& child : children_of(client))
         place_widget(*child);
     invalidate_window(*window, nullptr, false);
@@ -229,14 +231,16 @@ HWND WinCreateStdWindow(HWND /*hwndParent*/, ULONG flStyle, ULONG* pflCreateFlag
     view->setCentralWidget(client_view);
     client->visible = (clientStyle & WS_VISIBLE) != 0;
 
-    if (client->proc(client->handle, WM_CREATE, nullptr, nullptr) != nullptr) {
+    if (client->proc.load()(client->handle, WM_CREATE, nullptr, nullptr) != nullptr) {
         WinDestroyWindow(frame->handle);
         return 0;
     }
     if (phwndClient != nullptr)
         *phwndClient = client->handle;
     client_view->resize(kDefaultClientWidth, kDefaultClientHeight);
-    view->resize(view->sizeHint().expandedTo(QSize(kDefaultClientWidth, kDefaultClientHeight)));
+    // The shell's place, at a size the screen holds.
+    view->resize(size_within_screen(
+        view->sizeHint().expandedTo(QSize(kDefaultClientWidth, kDefaultClientHeight))));
     if (flStyle & WS_VISIBLE) {
         frame->visible = true;
         view->show();

@@ -1,9 +1,9 @@
 // Window rectangles, positions, visibility and the host widgets that follow them.
 #include "win_core.h"
 
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 
 namespace platform::host {
 
@@ -53,21 +53,26 @@ void place_widget(Window& window) {
 void resize_surface(Window& window, int cx, int cy, bool keep_content) {
     if (!window.surface)
         return;
+    const double ratio = surface_pixel_ratio();
+    const QSize size(std::max(cx, 1), std::max(cy, 1));
     std::lock_guard lock(window.surface->mutex);
     QImage& image = window.surface->image;
-    if (image.width() == cx && image.height() == cy)
+    if (surface_size(image) == size && image.devicePixelRatio() == ratio)
         return;
-    QImage fresh(std::max(cx, 1), std::max(cy, 1), QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the device's pixel ratio: the same picture in pels, sharper on a dense screen.
+    QImage fresh(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    fresh.setDevicePixelRatio(ratio);
     fresh.fill(QColor::fromRgb(window_background_rgb()));
     if (keep_content && !image.isNull()) {
         // Page coordinates are anchored at the bottom-left corner.
-        for (int row = 0; row < std::min(image.height(), fresh.height()); ++row) {
-            const uchar* from = image.constScanLine(image.height() - 1 - row);
-            uchar* to = fresh.scanLine(fresh.height() - 1 - row);
-            std::memcpy(to, from, static_cast<size_t>(std::min(image.width(), fresh.width())) * 4);
-        }
+        QPainter painter(&fresh);
+        painter.drawImage(QPointF(0, size.height() - surface_size(image).height()), image);
     }
     image = std::move(fresh);
+}
+
+QSize surface_size(const QImage& image) {
+    return image.deviceIndependentSize().toSize();
 }
 
 } // namespace platform::host

@@ -4,12 +4,15 @@
 // standard error.
 #include "console.h"
 #include "message_box_hook.h"
+#include "text_fit.h"
 #include "win_core.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -110,11 +113,23 @@ QWidget* owner_widget(HWND owner) {
     return window->widget->window();
 }
 
+// The box is at least as wide as its caption needs, so the window manager never shortens it.
+void keep_caption_whole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = title_width_needed(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 ULONG gui_box(const MessageBoxRequest& request, const MessageBoxObserver& answer) {
     QMessageBox box(qt_icon(request.style), QString::fromLocal8Bit(request.caption.c_str()),
                     QString::fromLocal8Bit(request.text.c_str()), qt_buttons(request.style),
                     owner_widget(request.owner));
     box.setWindowModality(box.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    keep_caption_whole(box);
     bool is_done = false;
     ULONG result = MBID_ERROR;
     QObject::connect(&box, &QMessageBox::finished, [&] {

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "clock_wait.h"
 #include "handle_table.h"
+#include "session_end.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -370,6 +371,9 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
 }
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
+    // The sessions are served by the GUI thread's queue: they end with it.
+    if (auto gui = queue_table().get(hmq); gui && gui->is_gui && is_gui_thread())
+        end_every_session();
     auto queue = queue_table().remove(hmq);
     if (!queue)
         return FALSE;
@@ -415,7 +419,7 @@ MRESULT WinDispatchMsg(HAB /*hab*/, const QMSG* pqmsg) {
         return nullptr;
     const Dispatching outer = t_dispatching; // a modal loop inside the procedure dispatches too
     t_dispatching = Dispatching{pqmsg->hwnd, pqmsg->msg, true};
-    const MRESULT result = window->proc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    const MRESULT result = window->proc.load()(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
     t_dispatching = outer;
     return result;
 }
@@ -443,15 +447,16 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto window = find_window(hwnd);
-    if (!window || window->proc == nullptr)
+    const PFNWP proc = window ? window->proc.load() : nullptr;
+    if (proc == nullptr)
         return nullptr;
     if (!window->queue || window->queue->owner == std::this_thread::get_id())
-        return window->proc(hwnd, msg, mp1, mp2);
+        return proc(hwnd, msg, mp1, mp2);
     // Hand the call to the window's thread and wait, serving our own handed-over calls so
     // that two threads sending to each other cannot lock up.
     auto own = t_queue;
     auto call = std::make_shared<SentCall>();
-    call->work = [window, hwnd, msg, mp1, mp2] { return window->proc(hwnd, msg, mp1, mp2); };
+    call->work = [window, hwnd, msg, mp1, mp2] { return window->proc.load()(hwnd, msg, mp1, mp2); };
     call->reply_queue = own;
     {
         std::lock_guard lock(window->queue->mutex);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace platform::host {
 
@@ -14,12 +16,33 @@ QSize screen_size_pels() {
     return QSize(1024, 768);
 }
 
+double surface_pixel_ratio() {
+    if (has_gui())
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return std::max(1.0, app->devicePixelRatio());
+    return 1.0;
+}
+
 namespace {
 std::atomic<long> g_pinned_dpi{0};
 } // namespace
 
 void pin_screen_resolution_dpi(long dpi) {
     g_pinned_dpi = dpi > 0 ? dpi : 0;
+}
+
+void screen_font_dpi(long* horizontal, long* vertical) {
+    double dpi_x = 96.0;
+    double dpi_y = 96.0;
+    if (const long pinned = g_pinned_dpi.load(); pinned > 0)
+        dpi_x = dpi_y = static_cast<double>(pinned);
+    else if (has_gui())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            dpi_x = screen->logicalDotsPerInchX();
+            dpi_y = screen->logicalDotsPerInchY();
+        }
+    *horizontal = dpi_x >= 10.0 && dpi_x <= 2000.0 ? std::lround(dpi_x) : 96;
+    *vertical = dpi_y >= 10.0 && dpi_y <= 2000.0 ? std::lround(dpi_y) : 96;
 }
 
 void screen_resolution_ppm(long* horizontal, long* vertical) {

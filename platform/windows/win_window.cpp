@@ -44,7 +44,7 @@ void destroy_window_tree(const std::shared_ptr<Window>& window) {
         window->destroying = true;
     }
     if (window->proc != nullptr)
-        window->proc(window->handle, WM_DESTROY, nullptr, nullptr);
+        window->proc.load()(window->handle, WM_DESTROY, nullptr, nullptr);
     for (const auto& child : children_of(window->handle))
         destroy_window_tree(child);
     if (window->queue) {
@@ -76,7 +76,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ className, PCSZ text, ULONG style, LO
         window->widget = view;
         place_widget(*window);
     }
-    if (window->proc(window->handle, WM_CREATE, pCtlData, nullptr) != nullptr) {
+    if (window->proc.load()(window->handle, WM_CREATE, pCtlData, nullptr) != nullptr) {
         WinDestroyWindow(window->handle);
         return 0;
     }

@@ -15,6 +15,8 @@
 #include "track_data.h"
 #include "track_load_symbol.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -156,6 +158,33 @@ TEST_F(Printing, QuitDuringAJobDropsThePageAndTheWaitingRequests) {
     ASSERT_TRUE(m_cups->wait_until_idle(long_queue));
     EXPECT_EQ(m_cups->job_count(long_queue), 0);
     EXPECT_FALSE(std::filesystem::exists(m_cups->output_of(long_queue)));
+    EXPECT_TRUE(m_user.boxes().empty());
+}
+
+// A scheduler that stops answering while the printer is being opened (a frozen one) holds
+// the program's end for no more than 2 s.
+TEST_F(Printing, QuitWaitsNoMoreThanTwoSecondsForASilentScheduler) {
+    ASSERT_TRUE(m_cups->set_default(long_queue));
+    start_program();
+    ASSERT_FALSE(print_item().disabled);
+    const std::string silent_path = (m_folder.path() / "silent.sock").string();
+    cups_test::SilentServer silent(silent_path);
+    ASSERT_TRUE(silent.is_listening());
+    const std::string cups_server = std::getenv("CUPS_SERVER");
+    setenv("CUPS_SERVER", silent_path.c_str(), 1); // every later connection goes there
+    press_ctrl_p();
+    handle_what_is_posted();
+    EXPECT_TRUE(silent.has_caller_within(5000)); // the print thread asks for the page
+    WinPostMsg(Parm.hwndFrame, WM_QUIT, 0, 0);
+    MainLoop();
+    const auto start = std::chrono::steady_clock::now();
+    EndProgram();
+    const auto took = std::chrono::steady_clock::now() - start;
+    m_is_started = false;
+    setenv("CUPS_SERVER", cups_server.c_str(), 1);
+    EXPECT_LT(took, std::chrono::seconds(2))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_EQ(m_cups->job_count(long_queue), 0);
     EXPECT_TRUE(m_user.boxes().empty());
 }
 

@@ -119,6 +119,23 @@ TEST_F(TrackCommands, ASpecialSymbolIsRefusedForTextImportsOnly) {
     EXPECT_FALSE(fs::exists(m_folder.path() / "&DJ.QTS"));
 }
 
+// A symbol the dialog refuses never reaches the command: Cancel after it leaves the symbol the
+// command started with, and the import ends without a word.
+TEST_F(TrackCommands, CancelAfterARefusedSymbolKeepsTheCommandsSymbol) {
+    m_user.on_next_dialog([](DialogHands& hands) {
+        hands.type(IDC_SYMBOLBOX, "&/x");
+        hands.click(DID_OK);
+        hands.click(DID_CANCEL);
+    });
+    command(IDM_IMPORTTEXT);
+    ASSERT_TRUE(boxes_seen(1));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(m_user.boxes().size(), 1u);
+    EXPECT_EQ(m_user.boxes()[0].caption, "Open file error");
+    EXPECT_STREQ(szSymbolSelected, "LOTS");
+    EXPECT_TRUE(m_user.file_dialogs().empty());
+}
+
 TEST_F(TrackCommands, ACancelledFileDialogImportsNothing) {
     choose_symbol("IBM");
     command(IDM_IMPORTTEXT); // no file dialog script: the user cancels it

@@ -185,3 +185,32 @@ TEST_F(WindowInstall, ExitF3AndCtrlQEndTheMessageLoop) {
 }
 
 } // namespace
+
+// The dialog shows every text whole (at scale 1, and at 2 in the second run of these tests)
+// and opens centred over the installer's window, inside the screen.
+TEST_F(WindowInstall, TheInstallationDialogShowsItsTextsWholeOverTheWindow) {
+    testkit::SeenDialog seen;
+    RECTL dialog{};
+    choose_install([&](testkit::DialogHands& hands) {
+        seen = hands.see();
+        SWP swp{};
+        WinQueryWindowPos(seen.hwnd, &swp);
+        dialog = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+        hands.click(DID_CANCEL);
+    });
+    std::string cut;
+    for (const std::string& line : seen.cut_texts)
+        cut += line + "\n";
+    EXPECT_TRUE(seen.cut_texts.empty()) << cut;
+    SWP frame{};
+    ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &frame));
+    const LONG screen_cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screen_cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    EXPECT_GE(dialog.xLeft, 0);
+    EXPECT_GE(dialog.yBottom, 0);
+    EXPECT_LE(dialog.xRight, screen_cx);
+    EXPECT_LE(dialog.yTop, screen_cy);
+    // Centred within the title bar's height, which the frame's place includes.
+    EXPECT_NEAR((dialog.xLeft + dialog.xRight) / 2, frame.x + frame.cx / 2, 2);
+    EXPECT_NEAR((dialog.yBottom + dialog.yTop) / 2, frame.y + frame.cy / 2, 40);
+}

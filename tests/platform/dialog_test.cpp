@@ -35,7 +35,8 @@ const DLGITEM kItems[] = {
      &kSliderData},
     {DID_OK, WC_BUTTON, "~Ok", 8, 8, 40, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE,
      nullptr},
-    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, BS_PUSHBUTTON | WS_VISIBLE, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
     {3, WC_BUTTON, "Help", 104, 8, 40, 14, BS_PUSHBUTTON | BS_HELP | WS_VISIBLE, nullptr},
 };
 const DLGTEMPLATE kDialog = {ID_DIALOG, "Select Symbol", 20, 20, 240, 170, 0, kItems, 8};
@@ -210,6 +211,61 @@ TEST_F(Dialogs, TheComboBoxListsSortedItemsAndEnterOrADoubleClickNotifiesSeven) 
     EXPECT_EQ(run(), DID_OK);
     EXPECT_EQ(g_entry_at_ok, "ibm");
     EXPECT_EQ(count_of(WM_COMMAND, DID_OK), 1);
+}
+
+// Keys act on what has the focus: Tab walks the tab stops in template order (the box's entry,
+// its list, the fields, the slider, Ok, Cancel; Help is no tab stop), Enter presses the
+// focused button or else the default one, Space the focused button, Esc cancels; the list
+// gives the entry its text only when the user selects in it, and Up and Down in the entry
+// move through the list.
+TEST_F(Dialogs, KeysActOnTheFocusedControlAndTheListOnlyOnASelection) {
+    using testkit::Key;
+    const struct {
+        const char* name;
+        const char* typed;
+        std::vector<Key> keys;
+        ULONG result;
+        const char* entry_at_ok;
+    } cases[] = {
+        {"Tab past the list, Enter in a field",
+         "msft",
+         {Key::Tab, Key::Tab, Key::Enter},
+         DID_OK,
+         "msft"},
+        {"Down in the list selects", "msft", {Key::Tab, Key::Down, Key::Enter}, DID_OK, "IBM"},
+        {"Shift+Tab to Cancel, Enter", "msft", {Key::ShiftTab, Key::Enter}, DID_CANCEL, ""},
+        {"Shift+Tab twice to Ok, Space",
+         "msft",
+         {Key::ShiftTab, Key::ShiftTab, Key::Space},
+         DID_OK,
+         "msft"},
+        {"Down in the entry after the matching row",
+         "ibm",
+         {Key::Down, Key::Enter},
+         DID_OK,
+         "LOTS"},
+        {"Up and Down from an empty entry",
+         "",
+         {Key::Down, Key::Down, Key::Up, Key::Enter},
+         DID_OK,
+         "CSCO"},
+        {"Esc", "msft", {Key::Escape}, DID_CANCEL, ""},
+    };
+    for (const auto& c : cases) {
+        g_entry_at_ok.clear();
+        LONG highlighted = -2;
+        m_user.on_next_dialog([&](testkit::DialogHands& hands) {
+            hands.type(ID_COMBO, c.typed);
+            highlighted = LONGFROMMR(WinSendDlgItemMsg(hands.hwnd(), ID_COMBO, LM_QUERYSELECTION,
+                                                       MPFROMSHORT(LIT_NONE), nullptr));
+            for (Key key : c.keys)
+                hands.press_key(key);
+        });
+        EXPECT_EQ(run(), c.result) << c.name;
+        EXPECT_EQ(g_entry_at_ok, c.entry_at_ok) << c.name;
+        // The row spelled as the entry is highlighted, whatever the case.
+        EXPECT_EQ(highlighted, std::string(c.typed) == "ibm" ? 1 : LIT_NONE) << c.name;
+    }
 }
 
 TEST_F(Dialogs, TheSliderHasItsScaleAndTheUserMovesItsArm) {

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -272,6 +274,36 @@ TEST_F(GpiTest, PrinterOnASilentSchedulerFailsWithAReason) {
     const DEVOPENSTRUC dop{queue.c_str(), "Generic PDF Printer", nullptr, "PM_Q_STD", "Graphic"};
     EXPECT_EQ(DevOpenDC(WinInitialize(0), OD_QUEUED, "*", 5, &dop, 0), 0u);
     EXPECT_NE(last_error_text().find("does not answer"), std::string::npos) << last_error_text();
+    unsetenv("CUPS_SERVER");
+    unsetenv("CUPS_SERVERROOT");
+    std::filesystem::remove_all(folder);
+}
+
+// At the program's end a printer being opened on a silent scheduler gives up at once.
+TEST_F(GpiTest, AStopOfSpoolingEndsAWaitInProgress) {
+    const std::string folder = "/tmp/quotara-stopped-print-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    cups_test::SilentServer silent(folder + "/silent.sock");
+    ASSERT_TRUE(silent.is_listening());
+    setenv("CUPS_SERVER", (folder + "/silent.sock").c_str(), 1);
+    setenv("CUPS_SERVERROOT", folder.c_str(), 1);
+    HDC opened = 1;
+    std::string reason;
+    std::thread printing([&] {
+        const DEVOPENSTRUC dop{queue.c_str(), "Generic PDF Printer", nullptr, "PM_Q_STD",
+                               "Graphic"};
+        opened = DevOpenDC(WinInitialize(0), OD_QUEUED, "*", 5, &dop, 0);
+        reason = last_error_text();
+    });
+    ASSERT_TRUE(silent.has_caller_within(5000));
+    const auto start = std::chrono::steady_clock::now();
+    DevStopSpooling(TRUE);
+    printing.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(opened, 0u);
+    EXPECT_NE(reason.find("Spooling was stopped"), std::string::npos) << reason;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    DevStopSpooling(FALSE);
     unsetenv("CUPS_SERVER");
     unsetenv("CUPS_SERVERROOT");
     std::filesystem::remove_all(folder);

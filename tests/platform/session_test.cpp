@@ -7,6 +7,7 @@
 #include "gui_user.h"
 #include "pmclipboard.h"
 #include "pmwin.h"
+#include "process_end.h"
 #include "resources.h"
 #include "session_screen.h"
 #include "virtual_clock.h"
@@ -16,16 +17,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+using process_test::ends_within;
 
 constexpr ULONG kPasteIntervalMs = 5;
 constexpr ULONG kHangUpGraceMs = 3000;
@@ -33,7 +39,7 @@ constexpr ULONG kHangUpGraceMs = 3000;
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        unsetenv("SESSION_PROBE_MODE");
+        forget_probe_settings();
         m_hab = WinInitialize(0);
         m_hmq = WinCreateMsgQueue(m_hab, 0);
         // A name with a space: the argument must arrive as one.
@@ -45,7 +51,7 @@ class SessionTest : public ::testing::Test {
             m_clock.advance_ms(60 * 1000); // well past any grace period: nothing is left behind
             testkit::pump_until([&] { return !testkit::session_has_child(m_id); });
         }
-        unsetenv("SESSION_PROBE_MODE");
+        forget_probe_settings();
         WinDestroyMsgQueue(m_hmq);
         WinTerminate(m_hab);
     }
@@ -72,22 +78,35 @@ class SessionTest : public ::testing::Test {
         return sd;
     }
 
-    // Starts the probe and waits until it has drawn its screen.
-    void start_probe() {
+    static void forget_probe_settings() {
+        for (const char* name :
+             {"SESSION_PROBE_MODE", "SESSION_PROBE_OUTPUT", "SESSION_PROBE_CHILD"})
+            unsetenv(name);
+    }
+
+    // Starts the probe and waits until it has drawn its screen (or what is_drawn looks for).
+    void start_probe(const std::function<bool(HWND frame)>& is_drawn = {}) {
         const STARTDATA sd = start_data(QUOTARA_SESSION_PROBE, m_record.c_str());
         ASSERT_EQ(DosStartSession(&sd, &m_id, &m_pid), NO_ERROR);
         ASSERT_NE(m_id, 0u);
         ASSERT_GT(m_pid, 0u);
         m_frame = testkit::session_frame(m_id);
         ASSERT_NE(m_frame, 0u);
-        ASSERT_TRUE(testkit::pump_until(
-            [&] { return testkit::session_row_text(m_frame, 4) == "         XY"; }));
+        ASSERT_TRUE(testkit::pump_until([&] {
+            return is_drawn ? is_drawn(m_frame)
+                            : testkit::session_row_text(m_frame, 4) == "         XY";
+        }));
         // The probe has made its record files: what it writes there wakes the waits below.
         m_record_changes = std::make_unique<testkit::FileWakeup>(
             std::vector<std::string>{m_record, m_record + ".hup"});
     }
 
     std::string recorded() const { return m_folder.read("typed keys.txt"); }
+    // The process id of the child the probe started (SESSION_PROBE_CHILD).
+    pid_t probe_child() const {
+        const std::string pid = m_folder.read("typed keys.txt.child");
+        return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+    }
     std::string hangup_record() const { return m_folder.read("typed keys.txt.hup"); }
     bool reaped() const {
         return !testkit::session_has_child(m_id) && kill(static_cast<pid_t>(m_pid), 0) != 0 &&
@@ -180,10 +199,32 @@ TEST_F(SessionTest, TypedKeysReachTheProgramAndItsEndClosesTheWindow) {
     EXPECT_EQ(hangup_record(), "");
 }
 
+// A session window asked for at a place and size the screen cannot hold opens inside it.
+TEST_F(SessionTest, ASessionWindowFitsTheScreen) {
+    STARTDATA sd = start_data(QUOTARA_SESSION_PROBE, m_record.c_str());
+    const LONG cx_screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG cy_screen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    sd.InitXPos = static_cast<SHORT>(cx_screen / 2);
+    sd.InitYPos = static_cast<SHORT>(-cy_screen / 2);
+    sd.InitXSize = static_cast<USHORT>(cx_screen + 100);
+    sd.InitYSize = static_cast<USHORT>(cy_screen + 100);
+    ASSERT_EQ(DosStartSession(&sd, &m_id, &m_pid), NO_ERROR);
+    m_frame = testkit::session_frame(m_id);
+    ASSERT_NE(m_frame, 0u);
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(m_frame, &swp));
+    EXPECT_GE(swp.x, 0);
+    EXPECT_GE(swp.y, 0);
+    EXPECT_LE(swp.x + swp.cx, cx_screen);
+    EXPECT_LE(swp.y + swp.cy, cy_screen);
+    EXPECT_GT(swp.cx, cx_screen / 2); // shrunk to the screen, not to nothing
+}
+
 struct HangUpCase {
     const char* name;
     bool by_stop_session; // else the user closes the window
     bool child_ignores_hangup;
+    bool has_child = false; // which ignores the hang-up
 };
 
 void PrintTo(const HangUpCase& c, std::ostream* os) {
@@ -195,7 +236,11 @@ class SessionHangUpTest : public SessionTest, public ::testing::WithParamInterfa
 TEST_P(SessionHangUpTest, ClosingHangsTheProgramUpAndReapsIt) {
     if (GetParam().child_ignores_hangup)
         setenv("SESSION_PROBE_MODE", "ignore-hup", 1);
+    if (GetParam().has_child)
+        setenv("SESSION_PROBE_CHILD", "1", 1);
     start_probe();
+    const pid_t child = probe_child();
+    ASSERT_EQ(child != 0, GetParam().has_child);
     if (GetParam().by_stop_session)
         ASSERT_EQ(DosStopSession(STOP_SESSION_SPECIFIED, m_id), NO_ERROR);
     else
@@ -207,12 +252,104 @@ TEST_P(SessionHangUpTest, ClosingHangsTheProgramUpAndReapsIt) {
         m_clock.advance_ms(kHangUpGraceMs);
     }
     EXPECT_TRUE(testkit::pump_until([&] { return reaped(); }));
+    // What the program started goes with it.
+    if (child != 0) {
+        EXPECT_TRUE(ends_within(child, 5000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SessionHangUpTest,
                          ::testing::Values(HangUpCase{"WindowClosed", false, false},
                                            HangUpCase{"SessionStopped", true, false},
-                                           HangUpCase{"HangUpIgnoredThenKilled", false, true}),
+                                           HangUpCase{"HangUpIgnoredThenKilled", false, true},
+                                           HangUpCase{"ItsChildIgnoresHangUp", false, false, true},
+                                           HangUpCase{"BothIgnoreHangUp", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char c : bytes) {
+        text += digits[c >> 4];
+        text += digits[c & 0xF];
+    }
+    return text;
+}
+
+struct OutputCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SessionHostileOutputTest : public SessionTest,
+                                 public ::testing::WithParamInterface<OutputCase> {};
+
+// Each of these crashed the program or froze its window for ever.
+TEST_P(SessionHostileOutputTest, TheScreenGoesOnAndTheProgramKeepsRunning) {
+    setenv("SESSION_PROBE_MODE", "print", 1);
+    setenv("SESSION_PROBE_OUTPUT", hex(GetParam().bytes).c_str(), 1);
+    start_probe([](HWND frame) { return testkit::session_row_text(frame, 0) == "PRINTED"; });
+    testkit::press_key(m_frame, 'k', 0, false);
+    EXPECT_TRUE(testkit::pump_until([&] { return recorded() == "k"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, SessionHostileOutputTest,
+    ::testing::Values(OutputCase{"SeventeenParameters",
+                                 "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17m"},
+                      OutputCase{"RepeatAfterALoneCombiningMark", "\x1b[H\xcc\x81\x1b[b"},
+                      OutputCase{"RepeatAfterC1", "\xc2\x85\x1b[3b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, DuringAFloodTypingAndClosingStillWork) {
+    setenv("SESSION_PROBE_MODE", "flood", 1);
+    start_probe(
+        [](HWND frame) { return testkit::session_row_text(frame, 0).starts_with("flood "); });
+    testkit::press_key(m_frame, 'h', 0, false);
+    testkit::press_key(m_frame, 'i', 0, false);
+    ASSERT_TRUE(testkit::pump_until([&] { return recorded() == "hi"; })) << recorded();
+    testkit::close_frame(m_frame);
+    ASSERT_TRUE(testkit::pump_until([&] { return !WinIsWindow(m_hab, m_frame); }));
+    EXPECT_TRUE(testkit::pump_until([&] { return reaped(); }));
+}
+
+struct QuitCase {
+    const char* name;
+    bool program_ignores_hangup;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SessionQuitTest : public SessionTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// The program's end destroys the GUI thread's queue: no session program, nor its child, which
+// ignores the hang-up, outlives it, and the end waits out the grace period at most.
+TEST_P(SessionQuitTest, NothingOfTheSessionOutlivesTheProgram) {
+    if (GetParam().program_ignores_hangup)
+        setenv("SESSION_PROBE_MODE", "ignore-hup", 1);
+    setenv("SESSION_PROBE_CHILD", "1", 1);
+    start_probe();
+    const pid_t child = probe_child();
+    ASSERT_GT(child, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WinDestroyMsgQueue(m_hmq));
+    m_hmq = 0;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ends_within(static_cast<pid_t>(m_pid), 0)); // and reaped: its id is free
+    EXPECT_FALSE(testkit::session_has_child(m_id));
+    EXPECT_TRUE(ends_within(child, 2000));
+    EXPECT_LT(took, std::chrono::milliseconds(kHangUpGraceMs + 1500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SessionQuitTest,
+                         ::testing::Values(QuitCase{"EndsOnHangUp", false},
+                                           QuitCase{"IgnoresHangUp", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StartFailure {

@@ -3,6 +3,7 @@
 #include "cups_private.h"
 #include "host/profile_file.h"
 #include "host/spooler_profile.h"
+#include "pmspl.h"
 #include "profiles.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,12 @@ TEST_F(SpoolerProfileTest, NoDefaultQueueGivesNoQueueValue) {
     EXPECT_TRUE(keys_of("PM_SPOOLER_QUEUE_DD").empty());
 }
 
+std::string device_reason() {
+    char text[256] = "";
+    DevQueryLastErrorText(text, sizeof text);
+    return text;
+}
+
 using SpoolerProfileBoundTest = SystemProfileIsTheSpooler;
 
 TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASecond) {
@@ -119,6 +126,7 @@ TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASe
 
     setenv("CUPS_SERVER", (folder + "/nothing.sock").c_str(), 1);
     EXPECT_EQ(value_of("PM_SPOOLER", "QUEUE"), "<none>") << "no scheduler: no queues";
+    EXPECT_EQ(device_reason(), "");
 
     cups_test::SilentServer silent(folder + "/silent.sock");
     ASSERT_TRUE(silent.is_listening());
@@ -131,6 +139,8 @@ TEST_F(SpoolerProfileBoundTest, AbsentOrSilentSchedulerAnswersWithinAboutHalfASe
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "queries waited on a silent scheduler";
+    // Not "no queue": the scheduler is named for what it does.
+    EXPECT_EQ(device_reason(), "The print spooler does not answer.");
 
     unsetenv("CUPS_SERVER");
     unsetenv("CUPS_SERVERROOT");

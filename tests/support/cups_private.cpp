@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <random>
 #include <sstream>
 #include <sys/socket.h>
@@ -145,6 +146,11 @@ SilentServer::SilentServer(std::string path) : m_path(std::move(path)) {
     m_is_listening = m_fd >= 0 &&
                      bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      listen(m_fd, 16) == 0;
+}
+
+bool SilentServer::has_caller_within(int ms) const {
+    pollfd caller{m_fd, POLLIN, 0};
+    return m_is_listening && poll(&caller, 1, ms) > 0;
 }
 
 SilentServer::~SilentServer() {

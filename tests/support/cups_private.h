@@ -58,6 +58,8 @@ class SilentServer {
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     bool is_listening() const { return m_is_listening; }
+    // Waits (real time, at most ms) until a client has connected; true when one has.
+    bool has_caller_within(int ms) const;
 
   private:
     std::string m_path;

@@ -29,13 +29,17 @@ class TrackPrint : public ::testing::Test {
             return;
         std::filesystem::copy_file(std::string(QUOTARA_TEST_DATA) + "/quotes/IBM.QTS", "IBM.QTS");
     }
-    // As cron starts it: no display of any kind.
-    static tool_test::ToolRun print(const std::vector<std::string>& args) {
+    // As cron starts it: no display of any kind (and the scheduler, when one is given).
+    static tool_test::ToolRun print(const std::vector<std::string>& args,
+                                    const std::string& cups_server = {}) {
         std::vector<std::string> all = {"print"};
         all.insert(all.end(), args.begin(), args.end());
-        return run_tool(all, {.environment = {{"DISPLAY", std::nullopt},
-                                              {"WAYLAND_DISPLAY", std::nullopt},
-                                              {"QT_QPA_PLATFORM", std::nullopt}}});
+        tool_test::ToolOptions options{.environment = {{"DISPLAY", std::nullopt},
+                                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                                       {"QT_QPA_PLATFORM", std::nullopt}}};
+        if (!cups_server.empty())
+            options.environment.emplace_back("CUPS_SERVER", cups_server);
+        return run_tool(all, options);
     }
     std::string pdf_text() const { return page_test::pdf_text(m_cups->output_of(queue)); }
 
@@ -127,6 +131,20 @@ TEST_F(TrackPrint, NothingIsPrintedWhenThereIsNoDefaultQueueOrNoTrack) {
         EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(args);
         EXPECT_NE(run.err.find("Try 'quotara-track --help'."), std::string::npos);
     }
+}
+
+// A scheduler that takes the connection and never answers may have a default queue: it is
+// named for what it is.
+TEST_F(TrackPrint, ASchedulerThatDoesNotAnswerIsNamed) {
+    const std::string silent_path = (m_folder.path() / "silent.sock").string();
+    cups_test::SilentServer silent(silent_path);
+    ASSERT_TRUE(silent.is_listening());
+    const auto run = print({"IBM"}, silent_path);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("The chart was not printed.\nThe print spooler does not answer."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("There is no default printer queue"), std::string::npos) << run.err;
 }
 
 TEST_F(TrackPrint, NoDefaultQueueGivesTheProgramsMessage) {
