@@ -95,7 +95,8 @@ MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         SetPrintItemsAfterFirstPaint(hwnd);
         return 0;
     case UM_SETPRINTITEMS:
-        SetPrintItems(&Parm);
+        if (!Parm.fPrintItemsSet) // a menu or the print key may have looked already
+            SetPrintItems(&Parm);
         return 0;
     case WM_MOUSEMOVE:
         ReadoutPointerMoved(&Parm, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));

@@ -61,6 +61,7 @@ struct PARM {
     BOOL fPrinting;
     BOOL fPrintItemEnabled;
     BOOL fPrintItemsPosted; // the lookup after the first paint has been asked for
+    BOOL fPrintItemsSet;    // the default queue has been looked up at least once
     BOOL fEraseBackground;
     BOOL fStopDrawValue;
     BOOL fPictureActive;

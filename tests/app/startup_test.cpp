@@ -90,8 +90,8 @@ TEST_F(Startup, ThePrinterQueueIsLookedUpOnceTheWindowIsPainted) {
     // The scheduler is not asked before the first paint; the print item keeps its first state.
     EXPECT_EQ(Parm.fPrintItemEnabled, 1);
     ASSERT_TRUE(wait_for_picture());
-    // The tests' spooler has no default queue.
-    EXPECT_TRUE(testkit::pump_until([] { return Parm.fPrintItemEnabled == 0; }));
+    ASSERT_TRUE(wait_for_print_items());
+    EXPECT_EQ(Parm.fPrintItemEnabled, 0); // the tests' spooler has no default queue
     EXPECT_STREQ(Parm.szQueueName, "");
 }
 
