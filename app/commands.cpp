@@ -151,6 +151,9 @@ void MainWndCommand(HWND hwnd, USHORT usCommand) {
     case IDM_ADDDL:
         AddDownload(hwnd);
         break;
+    case IDM_DELETEDL:
+        DeleteDownload(hwnd);
+        break;
     case IDM_TESTDL:
         TestDownload(hwnd);
         break;

@@ -1,6 +1,7 @@
 #include "download_commands.h"
 
 #include "clock_timer.h"
+#include "delete_download_dlg.h"
 #include "demo_key_file.h"
 #include "dialogs.h"
 #include "dl_schedule.h"
@@ -29,6 +30,14 @@ void AddDownload(HWND hwnd) {
         return;
     }
     WinDlgBox(HWND_DESKTOP, hwnd, fnwpSetDownloadDlg, 0, IDD_SETDOWNLOAD, nullptr);
+    DLScheduleChanged(hwnd);
+    RedrawPicture(&Parm);
+}
+
+// The armed moment follows entry 0, and a listing on show loses the row.
+void DeleteDownload(HWND hwnd) {
+    if (!DeleteDownloadDlg(hwnd))
+        return;
     DLScheduleChanged(hwnd);
     RedrawPicture(&Parm);
 }

@@ -208,6 +208,7 @@ constexpr HELPSUBITEM ahsiSelectSymbol[] = {{3, 20830}};
 constexpr HELPSUBITEM ahsiProdigyPath[] = {{3, 20840}};
 constexpr HELPSUBITEM ahsiDemoDownload[] = {{3, 20846}};
 constexpr HELPSUBITEM ahsiHardwareSpeed[] = {{3, 20847}};
+constexpr HELPSUBITEM ahsiDeleteDownload[] = {{3, 20829}};
 
 template <std::size_t N> constexpr HELPSUBTABLE Subtable(USHORT id, const HELPSUBITEM (&items)[N]) {
     return {id, items, static_cast<ULONG>(N)};
@@ -217,7 +218,7 @@ constexpr HELPSUBTABLE ahstSubtables[] = {
     Subtable(2000, ahsiMainWindow),    Subtable(3000, ahsiProductInfo),
     Subtable(3002, ahsiSetDownload),   Subtable(3003, ahsiSelectSymbol),
     Subtable(3005, ahsiProdigyPath),   Subtable(3006, ahsiDemoDownload),
-    Subtable(3007, ahsiHardwareSpeed),
+    Subtable(3007, ahsiHardwareSpeed), Subtable(3008, ahsiDeleteDownload),
 };
 
 constexpr HELPTABLEITEM ahtiMain[] = {
@@ -228,6 +229,7 @@ constexpr HELPTABLEITEM ahtiMain[] = {
     {500, 3005, 20840},                             // "Set Prodigy Path"
     {600, 3006, 20846},                             // "Demostration downloading"
     {700, 3007, 20847},                             // "Hardware speed"
+    {800, 3008, 20829},                             // "Delete Download": the schedule's panel
 };
 constexpr HELPTABLE htMain = {static_cast<USHORT>(ID_RESOURCE), ahtiMain, std::size(ahtiMain),
                               ahstSubtables, std::size(ahstSubtables)};
@@ -275,6 +277,7 @@ constexpr ULONG flEntry = ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP | WS_VISIBLE;
 constexpr ULONG flOk = BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE;
 constexpr ULONG flCancel = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr ULONG flHelp = BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE;
+constexpr ULONG flRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DLGITEM adiSetDownload[] = {
     {IDC_DLLABEL, WC_STATIC, "Time (hh mm):", 8, 130, 70, 10, flLabel, nullptr},
     {IDC_DLHOUR, WC_ENTRYFIELD, "", 82, 130, 20, 10, flEntry | WS_GROUP, nullptr},
@@ -283,18 +286,22 @@ constexpr DLGITEM adiSetDownload[] = {
     {IDC_DLMONTH, WC_ENTRYFIELD, "", 82, 112, 20, 10, flEntry, nullptr},
     {IDC_DLDAY, WC_ENTRYFIELD, "", 108, 112, 20, 10, flEntry, nullptr},
     {IDC_DLYEAR, WC_ENTRYFIELD, "", 134, 112, 32, 10, flEntry, nullptr},
-    {IDC_DLLABEL, WC_STATIC, "Keys from:", 8, 94, 70, 10, flLabel, nullptr},
-    {IDC_DLKEYFILE, WC_ENTRYFIELD, "", 82, 94, 180, 10, flEntry, nullptr},
-    {IDC_DLLABEL, WC_STATIC, "Prodigy path:", 8, 76, 70, 10, flLabel, nullptr},
-    {IDC_DLPATH, WC_ENTRYFIELD, "", 82, 76, 180, 10, flEntry, nullptr},
-    {IDC_DLLABEL, WC_STATIC, "Command:", 8, 58, 70, 10, flLabel, nullptr},
-    {IDC_DLCOMMAND, WC_ENTRYFIELD, "", 82, 58, 180, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Repeat:", 8, 94, 70, 10, flLabel, nullptr},
+    {IDC_DLONCE, WC_BUTTON, "Once", 82, 94, 36, 10, flRadio | WS_GROUP, nullptr},
+    {IDC_DLDAILY, WC_BUTTON, "Every day", 120, 94, 60, 10, flRadio, nullptr},
+    {IDC_DLWEEKDAYS, WC_BUTTON, "Monday to Friday", 182, 94, 96, 10, flRadio, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Keys from:", 8, 76, 70, 10, flLabel, nullptr},
+    {IDC_DLKEYFILE, WC_ENTRYFIELD, "", 82, 76, 180, 10, flEntry | WS_GROUP, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Prodigy path:", 8, 58, 70, 10, flLabel, nullptr},
+    {IDC_DLPATH, WC_ENTRYFIELD, "", 82, 58, 180, 10, flEntry, nullptr},
+    {IDC_DLLABEL, WC_STATIC, "Command:", 8, 40, 70, 10, flLabel, nullptr},
+    {IDC_DLCOMMAND, WC_ENTRYFIELD, "", 82, 40, 180, 10, flEntry, nullptr},
     {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
     {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
     {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
 };
 constexpr DLGTEMPLATE dlgSetDownload = {
-    IDD_SETDOWNLOAD, "Set Download",           40, 40, 272, 150, 0,
+    IDD_SETDOWNLOAD, "Set Download",           40, 40, 284, 150, 0,
     adiSetDownload,  std::size(adiSetDownload)};
 
 // Dialog 500, "Set Prodigy Path".
@@ -347,9 +354,23 @@ constexpr DLGTEMPLATE dlgHardwareSpeed = {
     IDD_HWSPEED,      "Hardware speed",           40, 40, 222, 76, 0,
     adiHardwareSpeed, std::size(adiHardwareSpeed)};
 
-constexpr const DLGTEMPLATE* apdlgTemplates[] = {&dlgSymbol,       &dlgProductInfo,
-                                                 &dlgSetDownload,  &dlgProdigyPath,
-                                                 &dlgDemoDownload, &dlgHardwareSpeed};
+// Dialog 800, "Delete Download": the schedule's entries as the listing shows them.
+constexpr DLGITEM adiDeleteDownload[] = {
+    {IDC_DELDLTEXT, WC_STATIC, "Select the download to delete:", 8, 132, 250, 8,
+     SS_TEXT | DT_LEFT | WS_VISIBLE, nullptr},
+    {IDC_DELDLBOX, WC_COMBOBOX, "", 8, 30, 300, 98, CBS_SIMPLE | WS_TABSTOP | WS_GROUP | WS_VISIBLE,
+     nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 8, 40, 14, flOk | WS_GROUP, nullptr},
+    {DID_CANCEL, WC_BUTTON, "Cancel", 56, 8, 40, 14, flCancel, nullptr},
+    {IDC_HELPBUTTON, WC_BUTTON, "Help", 104, 8, 40, 14, flHelp, nullptr},
+};
+constexpr DLGTEMPLATE dlgDeleteDownload = {
+    IDD_DELETEDL,      "Delete Download",           60, 60, 316, 146, 0,
+    adiDeleteDownload, std::size(adiDeleteDownload)};
+
+constexpr const DLGTEMPLATE* apdlgTemplates[] = {
+    &dlgSymbol,       &dlgProductInfo,   &dlgSetDownload,   &dlgProdigyPath,
+    &dlgDemoDownload, &dlgHardwareSpeed, &dlgDeleteDownload};
 
 } // namespace
 

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 
-PARM Parm;
 ULONG ulInitFailStep;
 
 namespace {

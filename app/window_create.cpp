@@ -1,8 +1,10 @@
 // Creation and destruction of the main window's client.
+#include "clock.h"
 #include "clock_face.h"
 #include "clock_timer.h"
 #include "command_line.h"
 #include "dl_schedule.h"
+#include "dl_schedule_store.h"
 #include "dl_sequence.h"
 #include "draw_inputs.h"
 #include "error_report.h"
@@ -69,9 +71,15 @@ LONG MainWndCreate(HWND hwnd) {
     ulHardwareDelay = HardwareDelay(ulHSpeedValue);
     CheckMenuItem(hwndMenu, usHardware, TRUE);
 
-    // The schedule is empty at every start; nothing is armed.
+    // The schedule kept in the profile comes back and is armed as "St~art auto download..."
+    // arms it; what was missed meanwhile runs a minute from now.
     ClearDLSchedule(&Parm);
     SetDownloadTime(&Parm, 0);
+    const LONGLONG lNow = static_cast<LONGLONG>(platform::clock::calendar_now());
+    LoadDLSchedule(hwnd, lNow);
+    DLHoldMissed(lNow, lNow + CATCHUP_DELAY_S);
+    if (usNumOfDLSchedule > 0)
+        DLArm(hwnd); // the clock is the picture already
 
     Parm.hdcClient = WinOpenWindowDC(hwnd);
     if (!DevQueryCaps(Parm.hdcClient, CAPS_VERTICAL_RESOLUTION, 1, &yPixelsPerMeter) ||

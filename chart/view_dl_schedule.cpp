@@ -1,6 +1,7 @@
 #include "view_dl_schedule.h"
 
 #include "chart_font.h"
+#include "dl_listing_text.h"
 #include "dl_time.h"
 #include "half_chart_font.h"
 #include "pmgpi.h"
@@ -109,8 +110,12 @@ BOOL ViewDLSchedule(HPS hps, const DRAWINPUTS* pdi) {
     const LONG D = fm.lMaxDescender;
 
     std::size_t cchKeyFile = 0;
-    for (LONG i = 0; i < lEntries; i++)
-        cchKeyFile = std::max(cchKeyFile, std::strlen(plist->aEntry[i].szKeyFile));
+    for (LONG i = 0; i < lEntries; i++) {
+        CHAR szKey[CCHDLLISTINGKEY];
+        DLListingKeyText(plist->aEntry[i].szKeyFile, plist->aEntry[i].uchRepeat, szKey,
+                         sizeof szKey);
+        cchKeyFile = std::max(cchKeyFile, std::strlen(szKey));
+    }
     const LONG lPitch =
         std::max<LONG>(lRuleLength, lKeyColumn + static_cast<LONG>(cchKeyFile)) + lColumnGap;
     const LONG lColumns = BestColumns(lEntries, lPitch, C, H, pdi->wi);
@@ -125,7 +130,10 @@ BOOL ViewDLSchedule(HPS hps, const DRAWINPUTS* pdi) {
         const LONG x = (i / lRows) * lPitch * C;
         const LONG y = D - H * (i % lRows + 1);
         DrawText(hps, x, y, szTime);
-        DrawText(hps, x + lKeyColumn * C, y, plist->aEntry[i].szKeyFile);
+        CHAR szKey[CCHDLLISTINGKEY];
+        DLListingKeyText(plist->aEntry[i].szKeyFile, plist->aEntry[i].uchRepeat, szKey,
+                         sizeof szKey);
+        DrawText(hps, x + lKeyColumn * C, y, szKey);
     }
     GpiSetColor(hps, CLR_DEFAULT);
     if (fFontSelected)

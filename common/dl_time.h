@@ -18,6 +18,29 @@ constexpr int FIRSTDLYEAR = 1980;
 constexpr int LASTDLYEAR = 9999;
 BOOL MakeDLMoment(int iHour, int iMinute, int iDay, int iMonth, int iYear, LONGLONG* plTime);
 
+// The moment of a local date at the time of day hour:minute, or, when the clocks skip that
+// time (a daylight-saving gap), at the first minute after it that exists on that date: 1, or
+// 0 when the date has no such minute.
+BOOL MakeDLMomentOrAfterGap(int iHour, int iMinute, int iDay, int iMonth, int iYear,
+                            LONGLONG* plTime);
+
+// How a schedule entry repeats: once, every day, or Monday to Friday (Saturday and Sunday
+// skipped).
+enum DLREPEAT : UCHAR { DLREPEAT_ONCE = 0, DLREPEAT_DAILY = 1, DLREPEAT_WEEKDAYS = 2 };
+constexpr UCHAR DLREPEAT_COUNT = 3;
+// The rule's name as the dialog and the listing show it: "Once", "Every day", "Monday to
+// Friday"; null for a value that names no rule.
+PCSZ DLRepeatName(UCHAR uchRepeat);
+// The rule named by pszName, or 0 when no rule has that name.
+BOOL DLRepeatFromName(PCSZ pszName, UCHAR* puchRepeat);
+
+// The first moment after lAfter on a day the rule allows, at the local time of day
+// hour:minute (MakeDLMomentOrAfterGap): 1, or 0 for DLREPEAT_ONCE or when there is none.
+BOOL NextDLMoment(int iHour, int iMinute, UCHAR uchRepeat, LONGLONG lAfter, LONGLONG* plNext);
+// The latest moment of the rule at hour:minute that is not after lNow and not before lFirst
+// (lFirst itself when no later one has passed): the run a repeating entry missed last.
+LONGLONG LatestDLMoment(int iHour, int iMinute, UCHAR uchRepeat, LONGLONG lFirst, LONGLONG lNow);
+
 // localtime of the moment into *ptm; 0 when it has no local time.
 BOOL LocalTimeOf(LONGLONG lTime, std::tm* ptm);
 

@@ -24,6 +24,7 @@ struct DLLISTING {
     USHORT usCount;
     struct {
         LONGLONG lTime;
+        UCHAR uchRepeat; // 0 once, 1 every day, 2 Monday to Friday
         CHAR szKeyFile[CCHDLLISTINGKEYFILE];
     } aEntry[MAXDLLISTING];
 };

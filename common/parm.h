@@ -25,7 +25,8 @@ constexpr ULONG UM_SHOWINFO = 4110;      // main -> information window: show (1)
 constexpr ULONG UM_MOVEINFO = 4111;      // -> information window: follow the client's corner
 constexpr ULONG UM_SHOWMESSAGE = 4113;   // main -> draw thread: write szMessage
 constexpr ULONG UM_FOLLOWUPENDED = 4114; // layer -> client: a follow-up command ended: id, status
-constexpr ULONG UM_SETPRINTITEMS = 4115; // client -> client: look up the printer queue for the menu
+constexpr ULONG UM_DOWNLOADENDED = 4115; // a download of its own is over: outcome, exit status
+constexpr ULONG UM_SETPRINTITEMS = 4116; // client -> client: look up the printer queue for the menu
 
 // A spooler queue's name: up to 127 characters and the zero; the driver text of a queue.
 constexpr ULONG CCHQUEUENAME = 128;

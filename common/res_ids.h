@@ -107,7 +107,10 @@ constexpr USHORT IDC_DLYEAR = 108;
 constexpr USHORT IDC_DLMONTH = 109;
 constexpr USHORT IDC_DLDAY = 110;
 constexpr USHORT IDC_DLPATH = 111;
-constexpr USHORT IDC_DLLABEL = 112;    // the labels
+constexpr USHORT IDC_DLLABEL = 112; // the labels
+constexpr USHORT IDC_DLONCE = 113;  // the repeat rule: radio buttons in DLREPEAT_* order
+constexpr USHORT IDC_DLDAILY = 114;
+constexpr USHORT IDC_DLWEEKDAYS = 115;
 constexpr ULONG IDD_PRODIGYPATH = 500; // "Set Prodigy Path"
 constexpr USHORT IDC_PRODIGYPATH = 501;
 constexpr USHORT IDC_PRODIGYPATHLABEL = 502;
@@ -118,6 +121,9 @@ constexpr USHORT IDC_DEMOLABEL = 603;
 constexpr ULONG IDD_HWSPEED = 700; // "Hardware speed"
 constexpr USHORT IDC_HWSLIDER = 701;
 constexpr USHORT IDC_HWLABEL = 702;
+constexpr ULONG IDD_DELETEDL = 800; // "Delete Download"
+constexpr USHORT IDC_DELDLTEXT = 801;
+constexpr USHORT IDC_DELDLBOX = 802; // simple combination box: the entries as listed
 
 // String table.
 constexpr ULONG IDS_DIAGFORMAT = 27;

@@ -4,6 +4,7 @@
 #include "paths.h"
 #include "text_copy.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,7 @@ void PublishListing(PPARM pparm) {
     list.usCount = usNumOfDLSchedule;
     for (USHORT i = 0; i < MAXDLLISTING; i++) {
         list.aEntry[i].lTime = i < usNumOfDLSchedule ? setDL[i].lTime : 0;
+        list.aEntry[i].uchRepeat = i < usNumOfDLSchedule ? setDL[i].uchRepeat : 0;
         // The listing shows the key file as the system names it.
         DosQueryShownPath(i < usNumOfDLSchedule ? setDL[i].szKeyFile : "", list.aEntry[i].szKeyFile,
                           sizeof list.aEntry[i].szKeyFile);
@@ -38,6 +40,21 @@ BOOL SetDLMoment(PDLSCHEDULE pdl) {
     ConvertDLTexts(pdl);
     return MakeDLMoment(pdl->uchHour, pdl->uchMinute, pdl->uchDay, pdl->uchMonth, pdl->usYear,
                         &pdl->lTime);
+}
+
+BOOL SetDLTextsFromMoment(PDLSCHEDULE pdl) {
+    std::tm tm;
+    if (!LocalTimeOf(pdl->lTime, &tm))
+        return 0;
+    const auto Two = [](int i) { return static_cast<unsigned>(i) % 100u; };
+    std::snprintf(pdl->szHour, sizeof pdl->szHour, "%02u", Two(tm.tm_hour));
+    std::snprintf(pdl->szMinute, sizeof pdl->szMinute, "%02u", Two(tm.tm_min));
+    std::snprintf(pdl->szDay, sizeof pdl->szDay, "%02u", Two(tm.tm_mday));
+    std::snprintf(pdl->szMonth, sizeof pdl->szMonth, "%02u", Two(tm.tm_mon + 1));
+    std::snprintf(pdl->szYear, sizeof pdl->szYear, "%04u",
+                  static_cast<unsigned>(tm.tm_year + 1900) % 10000u);
+    ConvertDLTexts(pdl);
+    return 1;
 }
 
 BOOL SortDLSchedule(SHORT sCount, PDLSCHEDULE pTable) {
@@ -80,12 +97,26 @@ DLADDRESULT AddDLSchedule(PPARM pparm, const DLSCHEDULE* pdl) {
     return DLADD_ADDED;
 }
 
-BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime) {
-    USHORT usPlace = 0;
-    while (usPlace < usNumOfDLSchedule && setDL[usPlace].lTime != lTime)
-        usPlace++;
-    if (usPlace == usNumOfDLSchedule)
+LONG FindDLSchedule(LONGLONG lTime) {
+    for (USHORT i = 0; i < usNumOfDLSchedule; i++)
+        if (setDL[i].lTime == lTime)
+            return i;
+    return -1;
+}
+
+BOOL ReplaceDLSchedule(PPARM pparm, LONGLONG lTime, const DLSCHEDULE* pdl) {
+    if (FindDLSchedule(lTime) < 0 || (pdl->lTime != lTime && FindDLSchedule(pdl->lTime) >= 0))
         return 0;
+    const DLSCHEDULE dlNew = *pdl; // pdl may point into the table
+    RemoveDLSchedule(pparm, lTime);
+    return AddDLSchedule(pparm, &dlNew) == DLADD_ADDED;
+}
+
+BOOL RemoveDLSchedule(PPARM pparm, LONGLONG lTime) {
+    const LONG lPlace = FindDLSchedule(lTime);
+    if (lPlace < 0)
+        return 0;
+    const USHORT usPlace = static_cast<USHORT>(lPlace);
     for (USHORT k = usPlace; k + 1 < usNumOfDLSchedule; k++)
         setDL[k] = setDL[k + 1];
     usNumOfDLSchedule--;

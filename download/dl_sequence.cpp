@@ -4,7 +4,9 @@
 #include "demo_key_file.h"
 #include "dl_options.h"
 #include "dl_schedule.h"
+#include "dl_schedule_store.h"
 #include "dl_session.h"
+#include "dl_time.h"
 #include "dl_transcript.h"
 #include "doscalls.h"
 #include "dosprocess.h"
@@ -42,13 +44,21 @@ struct DLRUN {
     ULONG idCommand = 0;
     SessionEnd end = SessionEnd::Running;
     BOOL fFollowUpStopped = 0; // ended at its limit
+    BOOL fOneShot = 0;         // a download of its own (DLStartOneShot)
+    HWND hwndNotify = 0;       // told when a download of its own is over
+    ULONG ulLimitMinutes = 0;
+    CHAR szTranscript[CCHTRANSCRIPTNAME] = {};
+    BOOL fKeysFailed = 0; // the key file could not be read or was refused
+    ULONG ulStatus = 0;   // the follow-up's exit status
 };
 
 DLRUN run;
 BOOL bArmed;
-HWND hwndFocus;     // the session's client, sampled one delay after the start delay
-USHORT usDLTicks;   // expiries of timer 5 since the start; wraps
-ULONG ulFailedRuns; // scheduled downloads of this round whose session did not start
+HWND hwndFocus;       // the session's client, sampled one delay after the start delay
+USHORT usDLTicks;     // expiries of timer 5 since the start; wraps
+ULONG ulFailedRuns;   // scheduled downloads of this round whose session did not start
+LONGLONG lHeldBefore; // entries missed before the start wait until lHeldUntil
+LONGLONG lHeldUntil;
 
 ULONG Delay(void) {
     return ulHardwareDelay;
@@ -135,9 +145,44 @@ void ReportRefusedStart(HWND hwnd) {
                   Parm.pszTitle, 0, MB_OK | MB_WARNING | MB_MOVEABLE);
 }
 
-// The run is over: the schedule entry that ran leaves the table and the next one is armed.
+// A repeating entry that ran gets its next moment after the one that ran (and after now: a run
+// that took long skips what passed meanwhile), in its place; any other entry leaves the table.
+void RescheduleOrRemove(LONGLONG lRan) {
+    const LONG lPlace = FindDLSchedule(lRan);
+    if (lPlace < 0)
+        return;               // deleted while it ran
+    static DLSCHEDULE dlNext; // main thread only; too large for a small stack
+    dlNext = setDL[lPlace];
+    const LONGLONG lNow = static_cast<LONGLONG>(platform::clock::calendar_now());
+    if (NextDLMoment(dlNext.uchRuleHour, dlNext.uchRuleMinute, dlNext.uchRepeat,
+                     lRan > lNow ? lRan : lNow, &dlNext.lTime) &&
+        SetDLTextsFromMoment(&dlNext)) {
+        if (ReplaceDLSchedule(&Parm, lRan, &dlNext))
+            return;
+        std::fprintf(stderr, "Repeating download not scheduled again: its next moment is taken\n");
+    }
+    RemoveDLSchedule(&Parm, lRan);
+}
+
+void NotifyOneShot(DLOUTCOME outcome) {
+    const HWND hwndNotify = run.hwndNotify;
+    const ULONG ulStatus = run.ulStatus;
+    run = DLRUN{};
+    TranscriptEnd();
+    WinPostMsg(hwndNotify, UM_DOWNLOADENDED, MPFROMLONG(outcome), MPFROMLONG(ulStatus));
+}
+
+// The run is over: the schedule entry that ran leaves the table (or repeats) and the next one
+// is armed.
 void FinishScheduled(HWND hwnd) {
-    RemoveDLSchedule(&Parm, run.lEntryTime);
+    if (run.fOneShot) {
+        NotifyOneShot(run.end == SessionEnd::Limit ? DLOUTCOME_HUNGUP
+                      : run.fKeysFailed            ? DLOUTCOME_NOKEYS
+                                                   : DLOUTCOME_ENDED);
+        return;
+    }
+    RescheduleOrRemove(run.lEntryTime);
+    SaveDLSchedule();
     run = DLRUN{};
     TranscriptEnd();
     RearmIfNeeded(hwnd);
@@ -161,6 +206,10 @@ void SessionDidNotStart(HWND hwnd, APIRET rc) {
                       "The download session could not be started: return code = %lu",
                       static_cast<unsigned long>(rc));
         WinMessageBox(HWND_DESKTOP, hwnd, szText, Parm.pszTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+        return;
+    }
+    if (run.fOneShot) {
+        NotifyOneShot(DLOUTCOME_NOSESSION);
         return;
     }
     // Its follow-up command would work on a capture that was never made.
@@ -208,7 +257,8 @@ void ArmTimer(HWND hwnd) {
     }
     const LONGLONG lNow = static_cast<LONGLONG>(platform::clock::calendar_now());
     const USHORT usTick = usDLTicks++;
-    if (lNow > lDownloadTime && run.phase == DLPHASE_IDLE && usNumOfDLSchedule > 0) {
+    const BOOL fHeld = lDownloadTime < lHeldBefore && lNow < lHeldUntil;
+    if (lNow > lDownloadTime && !fHeld && run.phase == DLPHASE_IDLE && usNumOfDLSchedule > 0) {
         WinStopTimer(Parm.hab, hwnd, ID_DLTIMER);
         bArmed = 0;
         bManualDL = 0;
@@ -297,6 +347,29 @@ BOOL DLIsArmed(void) {
     return bArmed;
 }
 
+void DLHoldMissed(LONGLONG lMissedBefore, LONGLONG lNotBefore) {
+    lHeldBefore = lMissedBefore;
+    lHeldUntil = lNotBefore;
+}
+
+BOOL DLStartOneShot(HWND hwnd, const DLONESHOT* pos) {
+    if (run.phase != DLPHASE_IDLE)
+        return 0;
+    run = DLRUN{};
+    run.fOneShot = 1;
+    run.hwndNotify = hwnd;
+    run.ulLimitMinutes = pos->ulLimitMinutes;
+    if (pos->pszTranscript)
+        CopyText(run.szTranscript, sizeof run.szTranscript, pos->pszTranscript);
+    CopyText(run.szCmd, sizeof run.szCmd, pos->pszCmd ? pos->pszCmd : "");
+    CopyText(szProdigyPath, sizeof szProdigyPath, pos->pszProgram);
+    CopyText(szKeyFileName, sizeof szKeyFileName, pos->pszKeyFile);
+    bManualDL = 0;
+    run.phase = DLPHASE_PENDING;
+    PostCommand(IDM_STARTDL);
+    return 1;
+}
+
 void DLArm(HWND hwnd) {
     if (usNumOfDLSchedule == 0) {
         Disarm(hwnd);
@@ -358,9 +431,16 @@ void DLStartSession(HWND hwnd) {
     if (!IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile(); // another key file took its place
     LoadDLOptions();
-    TranscriptBegin(dlOptions.fTranscripts);
+    if (run.ulLimitMinutes != 0)
+        dlOptions.ulSessionLimitMinutes = run.ulLimitMinutes;
+    if (run.szTranscript[0] != '\0')
+        TranscriptBeginAt(run.szTranscript);
+    else
+        TranscriptBegin(dlOptions.fTranscripts);
     TranscriptLine("session start: %s (%s download)", run.szProgram,
-                   bManualDL ? "manual" : "scheduled");
+                   run.fOneShot ? "unattended"
+                   : bManualDL  ? "manual"
+                                : "scheduled");
     const APIRET rc = StartDos(run.szProgram, &run.idSession);
     if (rc != NO_ERROR) {
         SessionDidNotStart(hwnd, rc);
@@ -388,6 +468,7 @@ void DLPlayKeys(HWND hwnd) {
     if (IsDemoKeyFile(run.szKeyFile))
         DeleteDemoKeyFile();
     if (result != KEYFILE_OK) {
+        run.fKeysFailed = 1;
         TranscriptLine("no keys pasted: key file %s %s", run.szKeyFile, KeyFileResultText(result));
         return;
     }
@@ -396,6 +477,7 @@ void DLPlayKeys(HWND hwnd) {
     const ULONG ulKeys = SendOneLine(hwnd);
     WipeKeyStrokes();
     if (ulKeys == 0) {
+        run.fKeysFailed = 1;
         TranscriptLine("no keys pasted: the clipboard could not be had");
         return;
     }
@@ -453,6 +535,7 @@ void DLFollowUpEnded(HWND hwnd, ULONG idCommand, ULONG ulStatus) {
                      static_cast<unsigned long>(ulStatus));
         TranscriptLine("follow-up command exit status: %lu", static_cast<unsigned long>(ulStatus));
     }
+    run.ulStatus = ulStatus;
     FinishScheduled(hwnd);
 }
 
@@ -471,4 +554,5 @@ void DLEndProgram(void) {
     bArmed = 0;
     bManualDL = 0;
     ulFailedRuns = 0;
+    lHeldBefore = lHeldUntil = 0;
 }

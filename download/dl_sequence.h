@@ -27,6 +27,7 @@ constexpr ULONG ID_FOLLOWUPLIMITTIMER = 9; // a follow-up command running too lo
 constexpr ULONG ENDCHECK_MS = 10000;
 constexpr ULONG DLCHECK_MS = 1000;
 constexpr ULONG AUTOSTART_MS = 30000;
+constexpr LONGLONG CATCHUP_DELAY_S = 60; // a missed entry runs this long after the start
 
 enum DLPHASE {
     DLPHASE_IDLE,     // no download runs
@@ -43,6 +44,31 @@ BOOL DLIsArmed(void);
 // How often the armed moment has been checked since the start (wraps at 65536).
 USHORT DLArmChecks(void);
 extern BOOL bManualDL; // the running download was started by hand
+
+// Entries whose moment passed before lMissedBefore (the start) wait until lNotBefore.
+void DLHoldMissed(LONGLONG lMissedBefore, LONGLONG lNotBefore);
+
+// A download of its own, without the window's schedule (quotara-track download): the sequence
+// of a scheduled entry on pszProgram and pszKeyFile, then the follow-up pszCmd (null or empty:
+// none). ulLimitMinutes, when not 0, bounds the session instead of the profile's limit;
+// pszTranscript, when not null, names the transcript file (made owner-only, or added to when
+// it is such a file already) instead of the profile's choice. When it is over, UM_DOWNLOADENDED
+// is posted to hwnd with mp1 the DLOUTCOME and mp2 the follow-up's exit status. 0 when a
+// download runs already.
+struct DLONESHOT {
+    PCSZ pszProgram;
+    PCSZ pszKeyFile;
+    PCSZ pszCmd;
+    ULONG ulLimitMinutes;
+    PCSZ pszTranscript;
+};
+enum DLOUTCOME {
+    DLOUTCOME_ENDED,     // the session ended by itself; the follow-up ran (mp2 its status)
+    DLOUTCOME_HUNGUP,    // the session was hung up at its limit
+    DLOUTCOME_NOKEYS,    // the key file could not be read or was refused: nothing was typed
+    DLOUTCOME_NOSESSION, // the program could not be started
+};
+BOOL DLStartOneShot(HWND hwnd, const DLONESHOT* pos);
 
 // Command 277: arms entry 0, or with an empty schedule reports the end of the scheduled
 // downloads ("Downloading completed successfully..." when every one started).

@@ -34,7 +34,7 @@ enum class Typing { None, Keys, AfterEnter };
 
 struct TRANSCRIPT {
     BOOL fOpen = 0;
-    CHAR szFileName[64] = {};
+    CHAR szFileName[CCHTRANSCRIPTNAME] = {};
     OUTPUTLINES session = {"output: ", {}, Filter::Text};
     OUTPUTLINES command = {"command output: ", {}, Filter::Text};
     std::vector<std::string> astrSecrets;
@@ -216,6 +216,17 @@ void RemoveOldTranscripts(void) {
 
 } // namespace
 
+namespace {
+
+// A fresh transcript in a file made (or, for a named one, kept) for it.
+void OpenTranscript(PCSZ pszFileName) {
+    transcript = TRANSCRIPT{};
+    CopyText(transcript.szFileName, sizeof transcript.szFileName, pszFileName);
+    transcript.fOpen = 1;
+}
+
+} // namespace
+
 void TranscriptBegin(BOOL fOn) {
     TranscriptEnd();
     if (!fOn)
@@ -232,9 +243,7 @@ void TranscriptBegin(BOOL fOn) {
                           dt.year, dt.month, dt.day, dt.hours, dt.minutes, dt.seconds, i);
         const APIRET rc = DosWritePrivateFile(szName, "", 0);
         if (rc == NO_ERROR) {
-            transcript = TRANSCRIPT{};
-            CopyText(transcript.szFileName, sizeof transcript.szFileName, szName);
-            transcript.fOpen = 1;
+            OpenTranscript(szName);
             RemoveOldTranscripts();
             return;
         }
@@ -243,6 +252,19 @@ void TranscriptBegin(BOOL fOn) {
     }
     std::printf("No transcript: a transcript file could not be made\n");
     std::fflush(stdout);
+}
+
+void TranscriptBeginAt(PCSZ pszFileName) {
+    TranscriptEnd();
+    APIRET rc = DosWritePrivateFile(pszFileName, "", 0);
+    if (rc == ERROR_ACCESS_DENIED)
+        rc = DosAppendPrivateFile(pszFileName, "", 0);
+    if (rc != NO_ERROR) {
+        std::printf("No transcript: %s could not be written\n", pszFileName);
+        std::fflush(stdout);
+        return;
+    }
+    OpenTranscript(pszFileName);
 }
 
 void TranscriptLine(PCSZ pszFormat, ...) {

@@ -21,12 +21,16 @@
 
 #include <cstddef>
 
+constexpr ULONG CCHTRANSCRIPTNAME = 260; // a transcript file's name and its zero
 constexpr unsigned long long CBTRANSCRIPTOUTPUT = 10ull * 1024 * 1024;
 constexpr ULONG MAXTRANSCRIPTS = 100;
 constexpr long TYPINGQUIET_MS = 2000;
 
 // Starts a transcript for the next download when fOn; without one the other calls do nothing.
 void TranscriptBegin(BOOL fOn);
+// Starts a transcript in the file pszFileName: made owner-only when it does not exist, added to
+// when it is such a file already; otherwise there is none (one line on standard output).
+void TranscriptBeginAt(PCSZ pszFileName);
 // One event line (printf format).
 void TranscriptLine(PCSZ pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // What the session's program wrote: kept until a line is complete.

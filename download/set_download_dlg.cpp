@@ -4,6 +4,7 @@
 #include "dialog_place.h"
 #include "dialogs.h"
 #include "dl_schedule.h"
+#include "dl_schedule_store.h"
 #include "parm.h"
 #include "path_field.h"
 #include "pmwin.h"
@@ -85,6 +86,17 @@ void InitDialog(HWND hwnd) {
     }
     WinSendDlgItemMsg(hwnd, IDC_DLPATH, EM_SETTEXTLIMIT, MPFROMSHORT(CCHPRODIGYPATH - 1), 0);
     SetDlgItemPath(hwnd, IDC_DLPATH, szProdigyPath, CCHPRODIGYPATH - 1);
+    // A new entry runs once unless the user chooses otherwise.
+    WinSendDlgItemMsg(hwnd, IDC_DLONCE, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
+}
+
+// The repeat rule of the radio button that is chosen.
+UCHAR QueryRepeat(HWND hwnd) {
+    static const USHORT ausRadio[DLREPEAT_COUNT] = {IDC_DLONCE, IDC_DLDAILY, IDC_DLWEEKDAYS};
+    for (UCHAR uch = 0; uch < DLREPEAT_COUNT; uch++)
+        if (LONGFROMMR(WinSendDlgItemMsg(hwnd, ausRadio[uch], BM_QUERYCHECK, 0, 0)) == 1)
+            return uch;
+    return DLREPEAT_ONCE;
 }
 
 void ShowAddError(PCSZ pszText) {
@@ -99,6 +111,7 @@ void Accept(HWND hwnd) {
     }
     WinQueryDlgItemText(hwnd, IDC_DLPATH, sizeof szProdigyPath, szProdigyPath);
     CopyText(dlWork.szPath, sizeof dlWork.szPath, szProdigyPath);
+    dlWork.uchRepeat = QueryRepeat(hwnd);
 
     // Remembered whatever becomes of the entry.
     HINI hini = OpenSettingsProfile(Parm.hab, pszDlgTitle);
@@ -114,6 +127,8 @@ void Accept(HWND hwnd) {
         ShowAddError("ERROR_TS_DATETIME: Check your date and time, and try again.");
         return;
     }
+    dlWork.uchRuleHour = dlWork.uchHour;
+    dlWork.uchRuleMinute = dlWork.uchMinute;
     switch (AddDLSchedule(&Parm, &dlWork)) {
     case DLADD_DUPLICATE:
         ShowAddError("Error: Duplicate schedule, try again.");
@@ -123,6 +138,7 @@ void Accept(HWND hwnd) {
                       MB_OK | MB_WARNING | MB_MOVEABLE);
         break;
     case DLADD_ADDED:
+        SaveDLSchedule();
         break;
     }
 }

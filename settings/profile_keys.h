@@ -27,6 +27,9 @@ inline constexpr PCSZ pszKeyYear = "YEAR";
 inline constexpr PCSZ pszKeyKeys = "KEYS";
 inline constexpr PCSZ pszKeyCommand = "CMD";
 
+// The download schedule: one key per entry ("1" to "64"), each a text of tab-separated fields.
+inline constexpr PCSZ pszAppSchedule = "Quotara Schedule";
+
 // The tracked symbols (one key each, value "Checked"), the last symbol and the chart font.
 inline constexpr PCSZ pszAppTracked = "*P Tracked S*";
 inline constexpr PCSZ pszTrackedValue = "Checked";

@@ -3,6 +3,7 @@
 // when every step succeeded, 1 otherwise, 2 for a usage error.
 #include "quotara_track.h"
 #include "quotara_track_print.h"
+#include "track_download.h"
 
 #include "console.h"
 #include "delimited_import.h"
@@ -38,6 +39,15 @@ constexpr const char* usage_text =
     "                                                high-low-close chart) into FILE, .png,\n"
     "                                                .svg or .pdf (W x H pels; 1024x768), in\n"
     "                                                the chart font of ./quotara.ini\n"
+    "       quotara-track download --program PATH --keys FILE [--speed N] [--command CMD]\n"
+    "                              [--limit MIN] [--transcript FILE]\n"
+    "                                                one download without a window: PATH is\n"
+    "                                                started on a terminal, FILE's keys typed\n"
+    "                                                after three delays of speed N (0-9; the\n"
+    "                                                profile's), CMD run when it has ended;\n"
+    "                                                hung up after MIN minutes (the profile's,\n"
+    "                                                60); exit 0, CMD's failing status, 3 when\n"
+    "                                                hung up, 2 for a bad key file\n"
     "       quotara-track --help | --version\n"
     "Works in the current folder. Message boxes are written as lines: information on\n"
     "standard output, everything else on standard error.\n"
@@ -113,13 +123,7 @@ bool parse_period(const std::string& text, int* period_days) {
     return false;
 }
 
-} // namespace quotara_track
-
-using namespace quotara_track;
-
-int main(int argc, char** argv) {
-    platform::use_console_message_boxes();
-    std::vector<std::string> args(argv + 1, argv + argc);
+int run_command(std::vector<std::string> args) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage_text, stdout);
@@ -160,8 +164,12 @@ int main(int argc, char** argv) {
         return run_show(upper_symbol(args[0]), period_days);
     }
     if (command == "print")
-        return quotara_track::run_print(args);
+        return run_print(args);
     if (command == "chart")
         return run_chart(args);
+    if (command == "download")
+        return run_download(args);
     return usage_error(("unknown command \"" + command + "\"").c_str());
 }
+
+} // namespace quotara_track

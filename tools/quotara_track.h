@@ -1,12 +1,15 @@
 // quotara-track's commands over the quote data code, run in the current folder. Message boxes
 // are console lines (see platform/console.h); each command returns the process exit code:
-// 0 success, 1 failure, 2 usage error. Single-threaded.
+// 0 success, 1 failure, 2 usage error (download: track_download.h). Single-threaded.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace quotara_track {
+
+// The command line's words after the program name: the command's exit code.
+int run_command(std::vector<std::string> args);
 
 // Writes why and where to find the usage to standard error, one line each; returns the usage
 // exit code.

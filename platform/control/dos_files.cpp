@@ -7,6 +7,7 @@
 #include "file_size_limit.h"
 #include "paths.h"
 #include "rewrite_target.h"
+#include "unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,26 +47,7 @@ bool host_path(PCSZ name, fs::path& out) {
     return true;
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, so that an error of the close (a full disk on some file systems) is seen.
-    int close() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc;
-    }
-
-  private:
-    int m_fd;
-};
+using platform::host::UniqueFd;
 
 // Copies the bytes of in to out; returns 0 or an errno value.
 int copy_bytes(int in, int out) {
@@ -95,7 +77,7 @@ int copy_bytes(int in, int out) {
 // renames it over the target (or, without replace, to a target that must not exist yet).
 APIRET copy_file(const fs::path& source, const fs::path& target, bool replace) {
     platform::host::fail_writes_past_file_size_limit();
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         return code_for(errno, source);
     struct stat info {};
@@ -104,7 +86,7 @@ APIRET copy_file(const fs::path& source, const fs::path& target, bool replace) {
 
     std::string temp = (target.parent_path().empty() ? fs::path(".") : target.parent_path()) /
                        ("." + target.filename().string() + ".XXXXXX");
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
     if (out.get() < 0)
         return code_for(errno, target);
 
@@ -192,7 +174,7 @@ APIRET DosReplaceFile(PCSZ completeFile, PCSZ target) {
         return ERROR_PATH_NOT_FOUND;
     {
         // The new contents reach the disk before any name points at them.
-        Fd file(::open(from_path.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd file(::open(from_path.c_str(), O_RDONLY | O_CLOEXEC));
         if (file.get() < 0)
             return code_for(errno, from_path);
         if (::fsync(file.get()) != 0)
@@ -201,7 +183,7 @@ APIRET DosReplaceFile(PCSZ completeFile, PCSZ target) {
     if (::rename(from_path.c_str(), to_path.c_str()) != 0)
         return code_for(errno, to_path);
     const fs::path folder = to_path.parent_path().empty() ? fs::path(".") : to_path.parent_path();
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get()); // makes the rename itself durable; the replace has happened anyway
     return NO_ERROR;

@@ -3,8 +3,8 @@
 #include "dosprivatefile.h"
 
 #include "doscalls.h"
-#include "file_size_limit.h"
 #include "paths.h"
+#include "unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,25 +15,8 @@
 
 namespace {
 
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int close_now() {
-        const int result = close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-  private:
-    int m_fd;
-};
+using platform::host::UniqueFd;
+using platform::host::write_all;
 
 APIRET code_for(int error) {
     switch (error) {
@@ -51,22 +34,6 @@ APIRET code_for(int error) {
     }
 }
 
-bool write_all(int fd, const void* pv, ULONG cb) {
-    platform::host::fail_writes_past_file_size_limit();
-    const char* p = static_cast<const char*>(pv);
-    std::size_t left = cb;
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 APIRET DosWritePrivateFile(PCSZ fileName, const void* pv, ULONG cb) {
@@ -75,13 +42,13 @@ APIRET DosWritePrivateFile(PCSZ fileName, const void* pv, ULONG cb) {
     const std::string path = platform::resolve_path(fileName);
     if (path.empty())
         return ERROR_PATH_NOT_FOUND;
-    Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
         const int error = errno;
         return error == ENOENT ? ERROR_PATH_NOT_FOUND : code_for(error);
     }
     if (fchmod(fd.get(), 0600) != 0 || !write_all(fd.get(), pv, cb) || fsync(fd.get()) != 0 ||
-        fd.close_now() != 0) {
+        fd.close() != 0) {
         const int error = errno;
         unlink(path.c_str());
         return code_for(error);
@@ -95,7 +62,7 @@ APIRET DosAppendPrivateFile(PCSZ fileName, const void* pv, ULONG cb) {
     const std::string path = platform::resolve_path(fileName);
     if (path.empty())
         return ERROR_PATH_NOT_FOUND;
-    Fd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0)
         return code_for(errno);
     struct stat st {};
@@ -104,5 +71,5 @@ APIRET DosAppendPrivateFile(PCSZ fileName, const void* pv, ULONG cb) {
         return ERROR_ACCESS_DENIED;
     if (!write_all(fd.get(), pv, cb))
         return code_for(errno);
-    return fd.close_now() == 0 ? NO_ERROR : code_for(errno);
+    return fd.close() == 0 ? NO_ERROR : code_for(errno);
 }

@@ -1,5 +1,7 @@
 #include "rewrite_target.h"
 
+#include "unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,26 +40,6 @@ fs::path folder_of(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int close() {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc;
-    }
-
-  private:
-    int m_fd;
-};
-
 // A new file beside target named "." + its name + ".new-" + six random characters.
 int create_beside(const fs::path& target, std::string* temp) {
     static constexpr char letters[] =
@@ -75,18 +57,6 @@ int create_beside(const fs::path& target, std::string* temp) {
     }
     errno = EEXIST;
     return -1;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 } // namespace
@@ -142,11 +112,11 @@ bool write_whole_file(const fs::path& name, std::string_view bytes, std::string*
         return false;
     };
     std::string temp;
-    Fd out(create_beside(target, &temp));
+    UniqueFd out(create_beside(target, &temp));
     if (out.get() < 0)
         return fail(errno);
     struct stat old {};
-    bool is_ok = write_all(out.get(), bytes);
+    bool is_ok = write_all(out.get(), bytes.data(), bytes.size());
     if (is_ok && ::stat(target.c_str(), &old) == 0)
         is_ok = ::fchmod(out.get(), old.st_mode & 07777) == 0;
     is_ok = is_ok && ::fsync(out.get()) == 0;
@@ -157,7 +127,7 @@ bool write_whole_file(const fs::path& name, std::string_view bytes, std::string*
         ::unlink(temp.c_str());
         return fail(code);
     }
-    Fd folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get()); // makes the rename durable; the file is in place anyway
     return true;

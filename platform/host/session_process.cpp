@@ -64,12 +64,6 @@ int open_pid_fd(pid_t pid) {
 
 } // namespace
 
-void UniqueFd::reset() {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
-
 APIRET start_error_code(int error_number) {
     if (const APIRET code = path_error_code(error_number); code != NO_ERROR)
         return code;

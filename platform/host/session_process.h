@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pmtypes.h"
+#include "unique_fd.h"
 
 #include <chrono>
 #include <cstddef>
@@ -13,31 +14,6 @@
 #include <sys/types.h>
 
 namespace platform::host {
-
-class UniqueFd {
-  public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_fd = other.release();
-        }
-        return *this;
-    }
-    int get() const { return m_fd; }
-    int release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void reset();
-
-  private:
-    int m_fd = -1;
-};
 
 struct SpawnRequest {
     std::string program;  // host path, already resolved

@@ -5,8 +5,8 @@
 #include "rewrite_target.h"
 #include "spooler_profile.h"
 
-#include "file_size_limit.h"
 #include "paths.h"
+#include "unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,19 +112,6 @@ bool read_bounded(int fd, std::size_t limit, std::string& out, bool* is_cut) {
     }
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    platform::host::fail_writes_past_file_size_limit();
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 void sync_folder(const fs::path& file) {
     const int dir = ::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -141,7 +128,7 @@ int replace_file(const fs::path& target, const std::string& bytes, mode_t mode) 
     if (fd < 0)
         return -1;
     // Locked before it has the profile's name, so no other process can lock it first.
-    bool is_ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && write_all(fd, bytes) &&
+    bool is_ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && write_all(fd, bytes.data(), bytes.size()) &&
                  ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (is_ok)
         is_ok = ::rename(temp.c_str(), target.c_str()) == 0;

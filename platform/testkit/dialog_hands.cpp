@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace testkit {
@@ -85,6 +86,9 @@ SeenDialog DialogHands::see() const {
             c.kind = ControlKind::Entry;
             c.text_limit = entry->maxLength();
             c.is_password = entry->echoMode() == QLineEdit::Password;
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            c.kind = ControlKind::Radio;
+            c.is_checked = radio->isChecked();
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             c.kind = ControlKind::Button;
             c.is_default = button->isDefault();
@@ -128,7 +132,7 @@ bool DialogHands::press_enter(USHORT id) {
 }
 
 bool DialogHands::click(USHORT id) {
-    auto* button = qobject_cast<QPushButton*>(widget_of(m_dialog, id));
+    auto* button = qobject_cast<QAbstractButton*>(widget_of(m_dialog, id));
     if (button == nullptr || !button->isEnabled() || !button->isVisible())
         return false;
     QTest::mouseClick(button, Qt::LeftButton);

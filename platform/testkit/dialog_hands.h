@@ -12,7 +12,7 @@
 
 namespace testkit {
 
-enum class ControlKind { Static, Entry, Combo, Button, Slider, Other };
+enum class ControlKind { Static, Entry, Combo, Button, Radio, Slider, Other };
 
 struct SeenControl {
     USHORT id = 0;
@@ -22,6 +22,7 @@ struct SeenControl {
     int position = 0;               // a slider's arm
     int text_limit = 0;             // entry fields and combination boxes
     bool is_default = false;
+    bool is_checked = false; // a radio button that is chosen
     bool is_help = false;
     bool is_password = false;
     bool is_visible = false;
@@ -55,7 +56,7 @@ class DialogHands {
     // Replaces the text of an entry field or combination box by typing it key by key.
     bool type(USHORT id, const std::string& text);
     bool press_enter(USHORT id);
-    bool click(USHORT id); // a push button
+    bool click(USHORT id); // a push or radio button
     bool choose_item(USHORT id, const std::string& item, bool double_click = false);
     bool move_slider(USHORT id, int position); // with the arrow keys
     void press_f1();

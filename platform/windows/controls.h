@@ -53,9 +53,17 @@ constexpr SHORT LIT_SORTDESCENDING = -3;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_ERROR = -3;
 
-// Push buttons (WC_BUTTON). BS_DEFAULT: Enter in the dialog presses it. BS_HELP: pressing it
-// sends WM_HELP instead of WM_COMMAND.
+// Buttons (WC_BUTTON): the low four style bits are the kind. A push button's BS_DEFAULT: Enter
+// in the dialog presses it; BS_HELP: pressing it sends WM_HELP instead of WM_COMMAND. Automatic
+// radio buttons of one dialog form one group: choosing one clears the others, and notifies
+// WM_CONTROL BN_CLICKED. BM_QUERYCHECK answers 1 for the chosen one; BM_SETCHECK (mp1 TRUE or
+// FALSE) chooses or clears it.
 constexpr ULONG BS_PUSHBUTTON = 0x0000;
+constexpr ULONG BS_AUTORADIOBUTTON = 0x0004;
+constexpr ULONG BS_PRIMARYSTYLES = 0x000F;
+constexpr USHORT BN_CLICKED = 1;
+constexpr ULONG BM_QUERYCHECK = 0x0124;
+constexpr ULONG BM_SETCHECK = 0x0125;
 constexpr ULONG BS_HELP = 0x0100;
 constexpr ULONG BS_DEFAULT = 0x0400;
 constexpr ULONG BS_NOPOINTERFOCUS = 0x0800;

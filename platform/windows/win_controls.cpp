@@ -1,6 +1,6 @@
-// Dialog controls: static text, entry fields, the simple combination box, push buttons and
-// the slider, each a layer window whose procedure answers the program's control messages and
-// whose Qt widget the user works with. The window text follows what the user types.
+// Dialog controls: static text, entry fields, the simple combination box, push and radio
+// buttons and the slider, each a layer window whose procedure answers the program's control
+// messages and whose Qt widget the user works with. The window text follows what the user types.
 #include "controls.h"
 #include "dialog_views.h"
 #include "dialogs.h"
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -184,12 +185,22 @@ MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_SETWINDOWPARAMS) {
-        if (auto* button = view_of<QPushButton>(hwnd))
+    auto* button = view_of<QAbstractButton>(hwnd);
+    switch (msg) {
+    case WM_SETWINDOWPARAMS:
+        if (button != nullptr)
             button->setText(mnemonic_text(text_of(hwnd)));
         return MRFROMLONG(TRUE);
+    case BM_QUERYCHECK:
+        return MRFROMLONG(button != nullptr && button->isChecked() ? 1 : 0);
+    case BM_SETCHECK:
+        if (button == nullptr || !button->isCheckable())
+            return MRFROMLONG(FALSE);
+        button->setChecked(SHORT1FROMMP(mp1) != 0);
+        return MRFROMLONG(TRUE);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 MRESULT slider_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -452,6 +463,15 @@ QWidget* make_control_view(HWND control, const DLGITEM& item, QWidget* dialog_vi
         auto* combo = new ComboView(control, dialog_view);
         show_entry_text(combo->entry(), control);
         return combo;
+    }
+    if (class_name == WC_BUTTON && (item.style & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON) {
+        auto* radio = new QRadioButton(mnemonic_text(text), dialog_view);
+        radio->setAutoExclusive(true); // the dialog's radio buttons are one group
+        QObject::connect(radio, &QRadioButton::clicked, [control] {
+            WinPostMsg(owner_of(control), WM_CONTROL, MPFROM2SHORT(id_of(control), BN_CLICKED),
+                       MPFROMHWND(control));
+        });
+        return radio;
     }
     if (class_name == WC_BUTTON) {
         auto* button = new QPushButton(mnemonic_text(text), dialog_view);

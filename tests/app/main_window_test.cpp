@@ -114,7 +114,7 @@ TEST_F(MainWindow, TitleNamesTheProgramOnceThePictureIsSetUp) {
 }
 
 TEST_F(MainWindow, CommandsWithoutHandlerAreNotReady) {
-    for (USHORT id : {IDM_COMPUSERVE, IDM_PORTFOLIOMGR, IDM_DELETEDL, IDM_CLOSETEXT, IDM_CLOSECSV,
+    for (USHORT id : {IDM_COMPUSERVE, IDM_PORTFOLIOMGR, IDM_CLOSETEXT, IDM_CLOSECSV,
                       static_cast<USHORT>(4000)}) {
         m_user.clear();
         command(id);

@@ -1,7 +1,9 @@
 // The schedule's logic: the typed date and time as moments (ranges, leap years, the spring
 // gap of daylight saving, moments past 2038), the insertion order, duplicates, the table's
-// limit and removal of the entry that ran, and the copy the listing draws from.
+// limit and removal of the entry that ran, and the copy the listing draws from; the repeat
+// rules' next and latest missed moments, and an entry's text in the profile and back.
 #include "dl_schedule.h"
+#include "dl_schedule_store.h"
 #include "dl_time.h"
 #include "draw_inputs.h"
 
@@ -178,6 +180,121 @@ TEST_F(Schedule, SortOrdersByMomentAndLeavesATableWithDuplicatesAlone) {
     EXPECT_FALSE(SortDLSchedule(3, with_twin));
     EXPECT_EQ(with_twin[0].lTime, 300);
     EXPECT_EQ(with_twin[1].lTime, 100);
+}
+
+// The moment of a local date and time as the dialog would make it.
+LONGLONG Moment(int hour, int minute, int day, int month, int year) {
+    LONGLONG moment = 0;
+    EXPECT_TRUE(MakeDLMoment(hour, minute, day, month, year, &moment));
+    return moment;
+}
+
+TEST_F(Schedule, ARepeatingEntryComesBackAtItsTimeOfDayOnTheDaysItsRuleAllows) {
+    // Friday 11 March 1994 16:35 ran; the week goes on to Monday 14, Sunday 13 March 2024 has
+    // no 02:30 (the clocks go forward at 02:00), so that day's run is at 03:00.
+    struct {
+        const char* what;
+        UCHAR rule;
+        int hour, minute;
+        LONGLONG after, next;
+    } cases[] = {
+        {"daily after Friday's run", DLREPEAT_DAILY, 16, 35, Moment(16, 35, 11, 3, 1994),
+         Moment(16, 35, 12, 3, 1994)},
+        {"weekdays skip the weekend", DLREPEAT_WEEKDAYS, 16, 35, Moment(16, 35, 11, 3, 1994),
+         Moment(16, 35, 14, 3, 1994)},
+        {"weekdays from a Saturday", DLREPEAT_WEEKDAYS, 16, 35, Moment(9, 0, 12, 3, 1994),
+         Moment(16, 35, 14, 3, 1994)},
+        {"later the same day", DLREPEAT_DAILY, 16, 35, Moment(9, 0, 15, 3, 1994),
+         Moment(16, 35, 15, 3, 1994)},
+        {"over the year's end", DLREPEAT_DAILY, 0, 0, Moment(0, 0, 31, 12, 1999),
+         Moment(0, 0, 1, 1, 2000)},
+        {"the spring gap moves it to its first minute", DLREPEAT_DAILY, 2, 30,
+         Moment(2, 30, 9, 3, 2024), Moment(3, 0, 10, 3, 2024)},
+        {"and the day after it is back at 02:30", DLREPEAT_DAILY, 2, 30, Moment(3, 0, 10, 3, 2024),
+         Moment(2, 30, 11, 3, 2024)},
+        {"the autumn's repeated hour keeps a day's length", DLREPEAT_DAILY, 12, 0,
+         Moment(12, 0, 2, 11, 2024), Moment(12, 0, 3, 11, 2024)},
+    };
+    for (const auto& c : cases) {
+        LONGLONG next = 0;
+        ASSERT_TRUE(NextDLMoment(c.hour, c.minute, c.rule, c.after, &next)) << c.what;
+        EXPECT_EQ(next, c.next) << c.what;
+    }
+    LONGLONG untouched = 7;
+    EXPECT_FALSE(NextDLMoment(16, 35, DLREPEAT_ONCE, Moment(16, 35, 11, 3, 1994), &untouched));
+    EXPECT_EQ(untouched, 7);
+    EXPECT_EQ(Moment(3, 0, 10, 3, 2024) - Moment(2, 30, 9, 3, 2024), 23 * 3600 + 30 * 60);
+}
+
+TEST_F(Schedule, AMissedRepeatingEntryKeepsOnlyItsLatestMissedMoment) {
+    const LONGLONG first = Moment(16, 35, 9, 3, 1994); // a Wednesday
+    const LONGLONG monday_morning = Moment(9, 0, 14, 3, 1994);
+    EXPECT_EQ(LatestDLMoment(16, 35, DLREPEAT_DAILY, first, monday_morning),
+              Moment(16, 35, 13, 3, 1994));
+    EXPECT_EQ(LatestDLMoment(16, 35, DLREPEAT_WEEKDAYS, first, monday_morning),
+              Moment(16, 35, 11, 3, 1994));
+    // Nothing later than the entry's own moment has passed: that one.
+    EXPECT_EQ(LatestDLMoment(16, 35, DLREPEAT_DAILY, first, Moment(17, 0, 9, 3, 1994)), first);
+}
+
+TEST_F(Schedule, AnEntryGoesToTheProfileAsTextAndComesBackTheSame) {
+    DLSCHEDULE dl = Entry("7", "5", "4", "3", "1994", "c:\\prodigy\\keys\tone.txt");
+    std::strcpy(dl.szPath, "/opt/prodigy");
+    std::strcpy(dl.szCmd, "mv a\tb; echo \\done");
+    dl.uchRepeat = DLREPEAT_WEEKDAYS;
+    ASSERT_TRUE(SetDLMoment(&dl));
+    dl.uchRuleHour = 7;
+    dl.uchRuleMinute = 5;
+    const std::string text = DLEntryText(&dl);
+    EXPECT_EQ(text.substr(0, 44), "03/04/1994 07:05\tMonday to Friday\t07:05\tc:\\\\");
+
+    DLSCHEDULE back{};
+    PCSZ why = nullptr;
+    ASSERT_TRUE(DLEntryFromText(text, &back, &why)) << why;
+    EXPECT_EQ(back.lTime, dl.lTime);
+    EXPECT_EQ(back.uchRepeat, DLREPEAT_WEEKDAYS);
+    EXPECT_EQ(back.uchRuleHour, 7);
+    EXPECT_STREQ(back.szKeyFile, dl.szKeyFile);
+    EXPECT_STREQ(back.szPath, dl.szPath);
+    EXPECT_STREQ(back.szCmd, dl.szCmd);
+}
+
+TEST_F(Schedule, AnEntryTextIsCheckedAsTheDialogChecksAnEntry) {
+    const std::string tail = "\tOnce\t16:35\tkeys.txt\t/opt/prodigy\t";
+    struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"", "not six fields"},
+        {"01/01/1994 16:35\tOnce\t16:35\tkeys.txt", "not six fields"},
+        {"01/01/1994 16:35" + tail + "cmd\textra", "not six fields"},
+        {"01/01/1994 16:35" + tail + "bad \\q escape", "not six fields"},
+        {"1994-01-01 16:35" + tail, "no date and time"},
+        {"001/01/1994 16:35" + tail, "no date and time"},
+        {"01/01/1994 16:3x" + tail, "no date and time"},
+        {"02/29/1993 16:35" + tail, "ERROR_TS_DATETIME: the date and time do not exist"},
+        {"01/01/1994 24:00" + tail, "ERROR_TS_DATETIME: the date and time do not exist"},
+        {"03/10/2024 02:30" + tail, "ERROR_TS_DATETIME: the date and time do not exist"},
+        {"01/01/1994 16:35\tWeekly\t16:35\tk\tp\tc", "no repeat rule"},
+        {"01/01/1994 16:35\tOnce\t25:00\tk\tp\tc", "no time of day for its rule"},
+        {"01/01/1994 16:35\tOnce\t16:35\t" + std::string(128, 'k') + "\tp\tc", "a field too long"},
+    };
+    for (const auto& c : cases) {
+        DLSCHEDULE dl{};
+        PCSZ why = nullptr;
+        EXPECT_FALSE(DLEntryFromText(c.text, &dl, &why)) << c.text;
+        EXPECT_STREQ(why, c.why) << c.text;
+    }
+}
+
+TEST_F(Schedule, TheListingNamesARepeatingEntrysRule) {
+    char text[200];
+    DLListingKeyText("keys.txt", DLREPEAT_ONCE, text, sizeof text);
+    EXPECT_STREQ(text, "keys.txt");
+    DLListingKeyText("keys.txt", DLREPEAT_DAILY, text, sizeof text);
+    EXPECT_STREQ(text, "keys.txt (Every day)");
+    DLListingRowText(Moment(16, 35, 11, 3, 1994), "keys.txt", DLREPEAT_WEEKDAYS, text, sizeof text);
+    EXPECT_STREQ(text, "Fri Mar 11 16:35:00 1994  keys.txt (Monday to Friday)");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Dialogs from templates run modally: the messages a dialog procedure gets from its controls,
 // entry fields with their text limits, the simple combination box, the slider, push and help
-// buttons, and the modal loop (its result, a quit that passes through it, other windows' work
-// going on, a dialog destroyed while it runs), driven by the scripted user.
+// buttons, radio buttons, and the modal loop (its result, a quit that passes through it, other
+// windows' work going on, a dialog destroyed while it runs), driven by the scripted user.
 #include "controls.h"
 #include "dialog_templates.h"
 #include "dialogs.h"
@@ -42,7 +42,17 @@ const DLGITEM kItems[] = {
 const DLGTEMPLATE kDialog = {ID_DIALOG, "Select Symbol", 20, 20, 240, 170, 0, kItems, 8};
 const DLGITEM kHugeItems[] = {{DID_OK, WC_BUTTON, "Ok", 4, 4, 40, 14, WS_VISIBLE, nullptr}};
 const DLGTEMPLATE kHuge = {900, "Huge", 0, 0, 3000, 3000, 0, kHugeItems, 1};
-const DLGTEMPLATE* const kTemplates[] = {&kDialog, &kHuge};
+constexpr USHORT ID_RADIODIALOG = 910;
+constexpr USHORT ID_RADIO_FIRST = 911; // three radio buttons, 911 to 913
+constexpr ULONG kRadioStyle = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
+const DLGITEM kRadioItems[] = {
+    {911, WC_BUTTON, "~Once", 8, 40, 60, 10, kRadioStyle | WS_GROUP, nullptr},
+    {912, WC_BUTTON, "Every day", 8, 28, 60, 10, kRadioStyle, nullptr},
+    {913, WC_BUTTON, "Monday to Friday", 8, 16, 90, 10, kRadioStyle, nullptr},
+    {DID_OK, WC_BUTTON, "OK", 8, 2, 40, 12, BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE, nullptr},
+};
+const DLGTEMPLATE kRadio = {ID_RADIODIALOG, "Repeat", 0, 0, 120, 56, 0, kRadioItems, 4};
+const DLGTEMPLATE* const kTemplates[] = {&kDialog, &kHuge, &kRadio};
 
 struct Seen {
     ULONG msg;
@@ -115,7 +125,7 @@ class Dialogs : public ::testing::Test {
         g_create_param = nullptr;
         g_entry_at_ok.clear();
         g_slider_at_ok = -1;
-        WinSetDialogTemplates(kTemplates, 2);
+        WinSetDialogTemplates(kTemplates, 3);
         m_hab = WinInitialize(0);
         m_hmq = WinCreateMsgQueue(m_hab, 0);
     }
@@ -366,4 +376,32 @@ TEST_F(Dialogs, ADialogIsCentredOnTheScreenAsTheProgramDoesIt) {
         }
         WinDestroyWindow(dialog);
     }
+}
+
+TEST_F(Dialogs, TheDialogsRadioButtonsAreOneGroupThatAClickOrBmSetCheckChooses) {
+    std::vector<int> checked_at_ok;
+    std::vector<testkit::SeenDialog> seen;
+    m_user.on_next_dialog([&](testkit::DialogHands& hands) {
+        WinSendDlgItemMsg(hands.hwnd(), ID_RADIO_FIRST, BM_SETCHECK, MPFROMSHORT(TRUE), nullptr);
+        seen.push_back(hands.see());
+        EXPECT_TRUE(hands.click(ID_RADIO_FIRST + 2));
+        seen.push_back(hands.see());
+        for (USHORT id = ID_RADIO_FIRST; id < ID_RADIO_FIRST + 3; id++)
+            checked_at_ok.push_back(static_cast<int>(
+                LONGFROMMR(WinSendDlgItemMsg(hands.hwnd(), id, BM_QUERYCHECK, nullptr, nullptr))));
+        hands.click(DID_OK);
+    });
+    g_seen.clear();
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, dialog_proc, 0, ID_RADIODIALOG, nullptr),
+              DID_OK);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].control(ID_RADIO_FIRST)->kind, testkit::ControlKind::Radio);
+    EXPECT_EQ(seen[0].control(ID_RADIO_FIRST)->text, "~Once");
+    EXPECT_TRUE(seen[0].control(ID_RADIO_FIRST)->is_checked);
+    EXPECT_FALSE(seen[0].control(ID_RADIO_FIRST + 2)->is_checked);
+    // Choosing the third clears the first; the dialog hears of the click.
+    EXPECT_FALSE(seen[1].control(ID_RADIO_FIRST)->is_checked);
+    EXPECT_TRUE(seen[1].control(ID_RADIO_FIRST + 2)->is_checked);
+    EXPECT_EQ(checked_at_ok, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(count_of(WM_CONTROL, ID_RADIO_FIRST + 2), 1);
 }

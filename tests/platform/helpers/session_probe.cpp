@@ -3,7 +3,8 @@
 // byte it is typed is appended there as it arrives, and "<path>.hup" gets "HUP" when it is hung up.
 // It puts its terminal into raw mode (so Enter arrives as a carriage return), then draws
 // "READY" in bold red on the first row and "XY" at row 5, column 10 by moving the cursor.
-// Ctrl+D ends it. SESSION_PROBE_MODE changes what it does:
+// Ctrl+D ends it, with the exit status SESSION_PROBE_EXIT gives (0 without it).
+// SESSION_PROBE_MODE changes what it does:
 //   ignore-hup  it survives a hang-up and the loss of its terminal, so only a kill ends it;
 //   redraw      it redraws its input line ("Password: " and what was typed) after each key,
 //               and answers Enter with a line end and "WELCOME";
@@ -156,8 +157,10 @@ int main(int argc, char** argv) {
     Typed typed;
     while ((typed = record_typing(record_fd)) == Typed::More) {
     }
-    if (typed == Typed::Ended)
-        return 0;
+    if (typed == Typed::Ended) {
+        const char* status = std::getenv("SESSION_PROBE_EXIT");
+        return status != nullptr ? std::atoi(status) : 0;
+    }
     while (g_ignore_hup)
         pause();
     return 0;
