@@ -24,7 +24,29 @@ double surface_pixel_ratio() {
 }
 
 namespace {
+
 std::atomic<long> g_pinned_dpi{0};
+
+enum class Dpi { logical, physical };
+
+// The screen's dots per inch (the pinned value in tests, 96 without a screen); a value no
+// screen has counts as 96.
+void screen_dpi(Dpi kind, double* x, double* y) {
+    *x = *y = 96.0;
+    if (const long pinned = g_pinned_dpi.load(); pinned > 0)
+        *x = *y = static_cast<double>(pinned);
+    else if (has_gui())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const bool is_logical = kind == Dpi::logical;
+            *x = is_logical ? screen->logicalDotsPerInchX() : screen->physicalDotsPerInchX();
+            *y = is_logical ? screen->logicalDotsPerInchY() : screen->physicalDotsPerInchY();
+        }
+    if (*x < 10.0 || *x > 2000.0)
+        *x = 96.0;
+    if (*y < 10.0 || *y > 2000.0)
+        *y = 96.0;
+}
+
 } // namespace
 
 void pin_screen_resolution_dpi(long dpi) {
@@ -32,33 +54,15 @@ void pin_screen_resolution_dpi(long dpi) {
 }
 
 void screen_font_dpi(long* horizontal, long* vertical) {
-    double dpi_x = 96.0;
-    double dpi_y = 96.0;
-    if (const long pinned = g_pinned_dpi.load(); pinned > 0)
-        dpi_x = dpi_y = static_cast<double>(pinned);
-    else if (has_gui())
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            dpi_x = screen->logicalDotsPerInchX();
-            dpi_y = screen->logicalDotsPerInchY();
-        }
-    *horizontal = dpi_x >= 10.0 && dpi_x <= 2000.0 ? std::lround(dpi_x) : 96;
-    *vertical = dpi_y >= 10.0 && dpi_y <= 2000.0 ? std::lround(dpi_y) : 96;
+    double dpi_x = 0, dpi_y = 0;
+    screen_dpi(Dpi::logical, &dpi_x, &dpi_y);
+    *horizontal = std::lround(dpi_x);
+    *vertical = std::lround(dpi_y);
 }
 
 void screen_resolution_ppm(long* horizontal, long* vertical) {
-    double dpi_x = 96.0;
-    double dpi_y = 96.0;
-    if (const long pinned = g_pinned_dpi.load(); pinned > 0)
-        dpi_x = dpi_y = static_cast<double>(pinned);
-    else if (has_gui())
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            dpi_x = screen->physicalDotsPerInchX();
-            dpi_y = screen->physicalDotsPerInchY();
-        }
-    if (dpi_x < 10.0 || dpi_x > 2000.0)
-        dpi_x = 96.0;
-    if (dpi_y < 10.0 || dpi_y > 2000.0)
-        dpi_y = 96.0;
+    double dpi_x = 0, dpi_y = 0;
+    screen_dpi(Dpi::physical, &dpi_x, &dpi_y);
     if (horizontal != nullptr)
         *horizontal = static_cast<long>(dpi_x / 0.0254 + 0.5);
     if (vertical != nullptr)

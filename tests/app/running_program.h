@@ -85,10 +85,13 @@ class RunningProgram : public ::testing::Test {
     }
 
     // Serves the main queue until the program is idle: nothing waits in the main thread's
-    // queue, and the draw and print threads wait for work with empty queues. A worker may
-    // have just taken a command it has not begun, so a test that needs a drawing done waits
-    // for the drawing itself.
+    // queue, and the draw and print threads wait for work with empty queues. The draw thread
+    // may have just taken a command it has not begun, so a message it passes over is posted
+    // behind everything first: once that has left the queue, what came before it is done.
+    // Drawings that the main queue starts later still need a wait for the drawing itself.
     bool settle() {
+        if (const HMQ hmq = std::atomic_ref<HMQ>(Parm.hmqDraw).load())
+            WinPostQueueMsg(hmq, WM_NULL, 0, 0);
         return testkit::pump_until([] {
             QMSG qmsg;
             if (WinPeekMsg(Parm.hab, &qmsg, 0, 0, 0, PM_NOREMOVE))
