@@ -16,6 +16,7 @@ static PSZ pszInfoText;
 
 void SetPrintItems(PPARM pparm) {
     HWND hwndMenuBar = WinWindowFromID(pparm->hwndFrame, FID_MENU);
+    pparm->fPrintItemsSet = 1;
     // The default queue is looked for afresh each time: the user may have chosen another
     // printer, or added or removed one, since the last time.
     pparm->szQueueName[0] = '\0';

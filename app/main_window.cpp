@@ -26,6 +26,16 @@ SHORT cxChar;
 HWND hwndMenu;
 BOOL fMinimized;
 
+// The default printer queue is looked up once the window has been painted, so that a slow
+// scheduler does not hold back the first sight of the window; until then the print item keeps
+// its first state, and opening the File or Options menu looks again in any case.
+static void SetPrintItemsAfterFirstPaint(HWND hwnd) {
+    if (Parm.fPrintItemsPosted)
+        return;
+    Parm.fPrintItemsPosted = 1;
+    WinPostMsg(hwnd, UM_SETPRINTITEMS, 0, 0);
+}
+
 static void MainWndPaint(HWND hwnd) {
     if (Parm.fPictureActive) {
         WndProcPaint(&Parm);
@@ -82,6 +92,11 @@ MRESULT WndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     case WM_PAINT:
         MainWndPaint(hwnd);
+        SetPrintItemsAfterFirstPaint(hwnd);
+        return 0;
+    case UM_SETPRINTITEMS:
+        if (!Parm.fPrintItemsSet) // a menu or the print key may have looked already
+            SetPrintItems(&Parm);
         return 0;
     case WM_MOUSEMOVE:
         ReadoutPointerMoved(&Parm, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));

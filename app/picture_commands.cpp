@@ -61,8 +61,8 @@ void ExportChart(HWND hwnd) {
 
 void PrintKey(HWND hwnd) {
     // While the item is enabled the key is the item; while it is not, a queue may have come
-    // since the menu was last set up.
-    if (!Parm.fPrintItemEnabled)
+    // since the menu was last set up. Before the first lookup the item's state says nothing.
+    if (!Parm.fPrintItemEnabled || !Parm.fPrintItemsSet)
         SetPrintItems(&Parm);
     if (Parm.fPrintItemEnabled) {
         MainWndCommand(hwnd, IDM_PRINT);

@@ -137,7 +137,6 @@ BOOL Initialize(void) {
     if (Parm.hwndHelp)
         WinAssociateHelpInstance(Parm.hwndHelp, Parm.hwndFrame);
     AddSwitchEntry();
-    SetPrintItems(&Parm);
 
     if (!StepFails(14))
         Parm.hwndInfo = WinCreateWindow(Parm.hwndClient, pszInfoClass, pszInfoClass,

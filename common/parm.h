@@ -26,6 +26,7 @@ constexpr ULONG UM_MOVEINFO = 4111;      // -> information window: follow the cl
 constexpr ULONG UM_SHOWMESSAGE = 4113;   // main -> draw thread: write szMessage
 constexpr ULONG UM_FOLLOWUPENDED = 4114; // layer -> client: a follow-up command ended: id, status
 constexpr ULONG UM_DOWNLOADENDED = 4115; // a download of its own is over: outcome, exit status
+constexpr ULONG UM_SETPRINTITEMS = 4116; // client -> client: look up the printer queue for the menu
 
 // A spooler queue's name: up to 127 characters and the zero; the driver text of a queue.
 constexpr ULONG CCHQUEUENAME = 128;
@@ -60,6 +61,8 @@ struct PARM {
     LONG lDrawKind;
     BOOL fPrinting;
     BOOL fPrintItemEnabled;
+    BOOL fPrintItemsPosted; // the lookup after the first paint has been asked for
+    BOOL fPrintItemsSet;    // the default queue has been looked up at least once
     BOOL fEraseBackground;
     BOOL fStopDrawValue;
     BOOL fPictureActive;

@@ -17,6 +17,7 @@ class MainWindow : public RunningProgram {
     void SetUp() override {
         ASSERT_EQ(start(), 1);
         ASSERT_TRUE(wait_for_picture());
+        ASSERT_TRUE(wait_for_print_items());
     }
     static testkit::MenuItemState item(USHORT id) { return testkit::menu_item(Parm.hwndFrame, id); }
     static std::string frame_title() {

@@ -36,6 +36,7 @@ class Printing : public RunningProgram {
     void start_program() {
         ASSERT_EQ(start(), 1);
         ASSERT_TRUE(wait_for_picture());
+        ASSERT_TRUE(wait_for_print_items());
     }
     // Loads the sample track as the chart commands do and chooses the picture.
     void choose_chart(ULONG picture) {

@@ -78,6 +78,12 @@ class RunningProgram : public ::testing::Test {
         });
     }
 
+    // The print item has been set from the default queue, which is looked up after the first
+    // paint.
+    bool wait_for_print_items() {
+        return testkit::pump_until([] { return Parm.fPrintItemsSet != 0; });
+    }
+
     // Serves the main queue until the program is idle: nothing waits in the main thread's
     // queue, and the draw and print threads wait for work with empty queues. The draw thread
     // may have just taken a command it has not begun, so a message it passes over is posted

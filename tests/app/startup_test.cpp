@@ -79,11 +79,20 @@ TEST_F(Startup, FullStartCreatesEverything) {
     EXPECT_NE(Parm.hwndHelp, 0u);
     EXPECT_NE(Parm.hpsClient, 0u);
     EXPECT_NE(Parm.hpsRegion, 0u);
-    EXPECT_EQ(Parm.fPrintItemEnabled, 0); // the tests' spooler has no default queue
     EXPECT_TRUE(wait_for_picture());
     EXPECT_NE(Parm.hmqDraw, 0u);
     EXPECT_TRUE(m_user.boxes().empty()); // with the help library present nothing is reported
     EXPECT_GT(cxChar, 0);
+}
+
+TEST_F(Startup, ThePrinterQueueIsLookedUpOnceTheWindowIsPainted) {
+    ASSERT_EQ(start(), 1);
+    // The scheduler is not asked before the first paint; the print item keeps its first state.
+    EXPECT_EQ(Parm.fPrintItemEnabled, 1);
+    ASSERT_TRUE(wait_for_picture());
+    ASSERT_TRUE(wait_for_print_items());
+    EXPECT_EQ(Parm.fPrintItemEnabled, 0); // the tests' spooler has no default queue
+    EXPECT_STREQ(Parm.szQueueName, "");
 }
 
 // Sets an environment variable for the life of the object.
