@@ -9,29 +9,20 @@
 #include "pmwin.h"
 #include "res_ids.h"
 #include "running_program.h"
+#include "svg_reading.h"
 #include "tool_process.h"
 #include "track_data.h"
 #include "track_load_symbol.h"
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
 using quotara_test::RunningProgram;
+using svg_test::svg_texts;
 using testkit::read_file;
-
-// The texts of an SVG drawing, in order.
-std::vector<std::string> svg_texts(const std::string& svg) {
-    static const std::regex text(R"(<text[^>]*>([^<]*)</text>)");
-    std::vector<std::string> texts;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
-         ++it)
-        texts.push_back((*it)[1].str());
-    return texts;
-}
 
 class ExportChart : public RunningProgram {
   protected:

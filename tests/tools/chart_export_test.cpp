@@ -6,6 +6,7 @@
 #include "page_reading.h"
 #include "pmgpi.h"
 #include "profiles.h"
+#include "svg_reading.h"
 #include "tool_process.h"
 #include "working_folder.h"
 
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,29 +27,16 @@ namespace {
 
 using page_test::Picture;
 using page_test::read_png;
+using svg_test::svg_texts;
 using tool_test::run_tool;
 
 std::string fixture(const std::string& name) {
     return std::string(QUOTARA_TEST_DATA) + "/quotes/" + name;
 }
 
-// The text elements of an SVG, in document order.
-std::vector<std::string> svg_texts(const std::string& svg) {
-    std::vector<std::string> texts;
-    const std::regex text(R"(<text[^>]*>([^<]*)</text>)");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
-         ++it)
-        texts.push_back((*it)[1]);
-    return texts;
-}
-
 std::set<std::string> svg_families(const std::string& svg) {
-    std::set<std::string> families;
-    const std::regex text(R"re(<text[^>]*font-family="([^"]*)")re");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
-         ++it)
-        families.insert((*it)[1]);
-    return families;
+    const std::vector<std::string> families = svg_test::svg_text_attributes(svg, "font-family");
+    return {families.begin(), families.end()};
 }
 
 // The words pdftotext finds on the page, one a line, blank lines left out.
@@ -183,9 +170,8 @@ TEST_F(ChartExport, SvgAndPdfTextIsTheChartsLabels) {
 
 // The font size of the first label of an SVG.
 std::string first_font_size(const std::string& svg) {
-    static const std::regex size(R"re(<text[^>]*font-size="([0-9]+)")re");
-    std::smatch match;
-    return std::regex_search(svg, match, size) ? match[1].str() : std::string();
+    const std::vector<std::string> sizes = svg_test::svg_text_attributes(svg, "font-size");
+    return sizes.empty() ? std::string() : sizes.front();
 }
 
 TEST_F(ChartExport, LabelsAreInTheProfilesChartFontUnlessItsEntryIsDamaged) {
