@@ -182,9 +182,7 @@ TEST_F(HostileDownload, AFollowUpCommandIsEndedAtItsLimitAndTheNextEntryRuns) {
     ASSERT_TRUE(testkit::pump_until([] { return DLIsArmed(); }));
     next_arm_check();
     ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
-    pass_three_delays();
-    ASSERT_TRUE(wait_typed("\x04"));
-    ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+    ASSERT_NO_FATAL_FAILURE(run_session_to_its_end());
     advance(ENDCHECK_MS);
     ASSERT_TRUE(wait_phase(DLPHASE_FOLLOWUP));
     ASSERT_TRUE(testkit::pump_until(
@@ -214,9 +212,7 @@ TEST_F(HostileDownload, AFollowUpCommandIsEndedAtItsLimitAndTheNextEntryRuns) {
     advance(5 * 60 * 1000);
     next_arm_check();
     ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
-    pass_three_delays();
-    ASSERT_TRUE(wait_typed("\x04"));
-    ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+    ASSERT_NO_FATAL_FAILURE(run_session_to_its_end());
     advance(ENDCHECK_MS);
     ASSERT_TRUE(testkit::pump_until([&] { return usNumOfDLSchedule == 0; }, 20000));
     text = transcript();

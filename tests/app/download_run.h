@@ -96,6 +96,13 @@ class DownloadSequence : public RunningProgram {
         advance(kDelayMs);
         ASSERT_TRUE(wait_phase(DLPHASE_PLAYING));
     }
+    // A session from its start to its end: the three delays pass, the probe is typed the key
+    // file's Ctrl+D, which ends it, and its window closes.
+    void run_session_to_its_end() {
+        pass_three_delays();
+        ASSERT_TRUE(wait_typed("\x04"));
+        ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+    }
     bool wait_phase(DLPHASE phase) {
         return testkit::pump_until([&] { return DLPhase() == phase; });
     }

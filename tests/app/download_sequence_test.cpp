@@ -97,9 +97,7 @@ TEST_F(DownloadSequence, ArmedMomentFollowsEntryZeroAndTheEntryThatRanIsRemoved)
     ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
     // An entry added while the download runs becomes entry 0; the one that runs still leaves.
     const LONGLONG added = add_entry(15, 30, "middle.txt", "");
-    pass_three_delays();
-    ASSERT_TRUE(wait_typed("\x04"));
-    ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+    ASSERT_NO_FATAL_FAILURE(run_session_to_its_end());
     advance(ENDCHECK_MS);
     ASSERT_TRUE(testkit::pump_until([&] { return lDownloadTime == added; }));
     ASSERT_EQ(usNumOfDLSchedule, 2);
@@ -216,9 +214,7 @@ TEST_F(DownloadSequence, SessionThatCannotStartSkipsItsCommandAndTheRoundSaysSo)
     advance(5 * 60 * 1000);
     next_arm_check();
     ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
-    pass_three_delays();
-    ASSERT_TRUE(wait_typed("\x04"));
-    ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+    ASSERT_NO_FATAL_FAILURE(run_session_to_its_end());
     advance(ENDCHECK_MS);
     ASSERT_TRUE(testkit::pump_until([&] {
         return !box_texts().empty() &&

@@ -73,9 +73,7 @@ class ScheduleKept : public DownloadSequence {
                 next_arm_check();
         }
         ASSERT_TRUE(wait_phase(DLPHASE_STARTING));
-        pass_three_delays();
-        ASSERT_TRUE(wait_typed("\x04"));
-        ASSERT_TRUE(testkit::pump_until([&] { return !session_window_open(); }));
+        ASSERT_NO_FATAL_FAILURE(run_session_to_its_end());
         advance(ENDCHECK_MS);
         ASSERT_TRUE(testkit::pump_until([&] { return DLPhase() == DLPHASE_IDLE; }, 20000));
         settle();
