@@ -50,6 +50,5 @@ red=$(red_pels "$out/failed-load-resized.png")
 [ "$red" -gt 0 ] || { echo "FAIL: no chart after the resize"; exit 1; }
 echo "the IBM chart is drawn after the resize: $red red pels"
 keys_to "$win" F3
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-app_pid=""
+ended_within 50 || true # the program is killed at the end if it has not ended
 echo "1 passed, 0 failed"

@@ -13,6 +13,12 @@ help_library=$2
 probe=$3
 out=$4
 source "$(dirname "$0")/journey_lib.sh"
+
+# Waits up to 5 s for the profile to hold the text $1; fails with $2 and the profile if not.
+profile_gets() {
+  for _ in $(seq 50); do grep -q "$1" "$work/quotara.ini" && return 0; sleep 0.1; done
+  echo "FAIL: $2"; cat "$work/quotara.ini"; exit 1
+}
 cp "$help_library" "$work/QUOTARA.HLP"
 printf '[Quotara]\nQUOTARA_SHOW_LOGO = hex:00000000\n' >"$work/quotara.ini"
 printf 'daily\004' >"$work/keys.txt"
@@ -41,15 +47,11 @@ xdotool key Tab && xdotool type "keys.txt"
 xdotool key Tab Tab && xdotool type "echo ran >> runs.txt"
 import -window root "$out/set-download.png"
 xdotool key Return
-for _ in $(seq 50); do grep -q "Every day" "$work/quotara.ini" && break; sleep 0.1; done
-grep -q "Every day" "$work/quotara.ini" ||
-  { echo "FAIL: the entry is not in the profile"; cat "$work/quotara.ini"; exit 1; }
+profile_gets "Every day" "the entry is not in the profile"
 echo "daily entry added for $hour:$minute"
 
 keys_to "$win" F3
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: still running after F3"; exit 1; }
-app_pid=""
+ended_within 50 || { echo "FAIL: still running after F3"; exit 1; }
 
 start_program "-P$probe"
 keys_to "$win" alt+h 4 # the menu's speed is not kept
@@ -79,13 +81,9 @@ for _ in $(seq 600); do [ -s "$work/runs.txt" ] && break; sleep 0.1; done
   { echo "FAIL: the session was typed $(od -c "$work/typed.txt" | head -3)"; exit 1; }
 [ "$(cat "$work/runs.txt" 2>/dev/null)" = "ran" ] || { echo "FAIL: the follow-up did not run"; exit 1; }
 next_day=$(date -d "@$((moment + 86400))" '+%m/%d/%Y')
-for _ in $(seq 50); do grep -q "$next_day $hour:$minute" "$work/quotara.ini" && break; sleep 0.1; done
-grep -q "$next_day $hour:$minute" "$work/quotara.ini" ||
-  { echo "FAIL: the entry is not kept for the next day"; cat "$work/quotara.ini"; exit 1; }
+profile_gets "$next_day $hour:$minute" "the entry is not kept for the next day"
 echo "download ran; the entry waits for $next_day"
 
 keys_to "$win" F3
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: still running after F3"; exit 1; }
-app_pid=""
+ended_within 50 || { echo "FAIL: still running after F3"; exit 1; }
 echo "1 passed, 0 failed"
