@@ -210,6 +210,10 @@ struct LockWait {
     int fd = -1; // a duplicate of the waiter's descriptor, the thread's own
 };
 
+// How long an open waits for a given-up wait that has just got the lock to say so. Paid only
+// while another program has held the file for longer than the lock wait.
+constexpr auto kHandOverGrace = std::chrono::milliseconds(200);
+
 std::mutex g_abandoned_mutex; // taken after a LockWait's mutex, never before
 // The files whose lock wait gave up and that are still held by another program.
 std::map<std::string, std::shared_ptr<LockWait>>& abandoned_waits() {
@@ -223,10 +227,19 @@ int lock_before(int fd, const std::string& path, std::chrono::steady_clock::time
         return 0;
     if (errno != EWOULDBLOCK)
         return errno;
+    std::shared_ptr<LockWait> earlier;
     {
         std::lock_guard lock(g_abandoned_mutex);
-        if (abandoned_waits().count(path) != 0)
-            return kLockTimedOut; // still held since an earlier wait gave up
+        if (auto it = abandoned_waits().find(path); it != abandoned_waits().end())
+            earlier = it->second;
+    }
+    if (earlier) {
+        // Held since an earlier wait gave up: the other program still has the lock, or it has
+        // just let go and the earlier wait has it for a moment and is about to say so and let
+        // go too. Only the second is worth waiting for, and it takes no time at all.
+        std::unique_lock lock(earlier->mutex);
+        if (!earlier->done.wait_for(lock, kHandOverGrace, [&] { return earlier->is_done; }))
+            return kLockTimedOut;
     }
     auto wait = std::make_shared<LockWait>();
     wait->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
