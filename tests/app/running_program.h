@@ -88,18 +88,25 @@ class RunningProgram : public ::testing::Test {
     // queue, and the draw and print threads wait for work with empty queues. The draw thread
     // may have just taken a command it has not begun, so a message it passes over is posted
     // behind everything first: once that has left the queue, what came before it is done.
+    // A paint served in the last moment of that wait may have posted a command the draw
+    // thread has just taken, so the wait is made twice: the second marker goes behind it.
     // Drawings that the main queue starts later still need a wait for the drawing itself.
     bool settle() {
-        if (const HMQ hmq = std::atomic_ref<HMQ>(Parm.hmqDraw).load())
-            WinPostQueueMsg(hmq, WM_NULL, 0, 0);
-        return testkit::pump_until([] {
-            QMSG qmsg;
-            if (WinPeekMsg(Parm.hab, &qmsg, 0, 0, 0, PM_NOREMOVE))
+        for (int round = 0; round < 2; ++round) {
+            if (const HMQ hmq = std::atomic_ref<HMQ>(Parm.hmqDraw).load())
+                WinPostQueueMsg(hmq, WM_NULL, 0, 0);
+            const bool is_idle = testkit::pump_until([] {
+                QMSG qmsg;
+                if (WinPeekMsg(Parm.hab, &qmsg, 0, 0, 0, PM_NOREMOVE))
+                    return false;
+                return draw_flags().fDrawIdle &&
+                       testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqDraw).load()) &&
+                       testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqPrint).load());
+            });
+            if (!is_idle)
                 return false;
-            return draw_flags().fDrawIdle &&
-                   testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqDraw).load()) &&
-                   testkit::queue_is_empty(std::atomic_ref<HMQ>(Parm.hmqPrint).load());
-        });
+        }
+        return true;
     }
 
     void TearDown() override {
